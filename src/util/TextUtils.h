@@ -1,0 +1,66 @@
+#pragma once
+// Numbers, text conversions, byte strings of Jw_cad files, Japanese text widths and
+// dimension value texts. All functions are pure and never throw.
+//
+// Texts are QStrings (UTF-16). A surrogate pair counts as one character wherever a
+// function counts characters. Single-byte strings of Jw_cad files are code page 932
+// (Shift_JIS with Microsoft's extensions). "The user's locale" is QLocale() — the
+// system locale unless the program (or a test) sets another default.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace qelt {
+
+// --- Numbers -------------------------------------------------------------------------------
+bool IsValidNumber(double v);
+// mode 0 cuts, 1 rounds away from zero (ignoring excesses below 1e-10 of a unit), else half up.
+double RoundDigits(double v, int digits, int mode);
+int StrToIntZero(const QString& s);
+double StrToFloatZero(const QString& s);
+QString IntToText(int n);
+QString FloatToText(double v);
+QString FormatFixed(double v, int n);
+QString FormatGrouped(double v, int n);
+uint32_t RgbToAlphaColor(int r, int g, int b);
+uint32_t ColorRefToAlphaColor(uint32_t c);
+
+// --- String helpers (0-based indexes) ------------------------------------------------------
+int PosZero(const QString& sub, const QString& s);
+QString CopyZero(const QString& s, int i, int n);
+QString CopyRestZero(const QString& s, int i);
+int CodePointCount(const QString& s);
+int SurrogateRole(const QString& s, int i);
+QString UpperCaseText(const QString& s);
+QString LowerCaseText(const QString& s);
+QString RemoveBlanks(const QString& s);
+QString RemoveQuotes(const QString& s);
+QString RemoveControlChars(const QString& s);
+QString NthWord(const QString& s, int n);
+// Fills fields[0..maxIndex] (the list is resized to maxIndex + 1) and returns the last index used.
+int SplitAtSlash(const QString& s, QStringList& fields, int maxIndex);
+
+// --- Byte strings --------------------------------------------------------------------------
+QString AnsiBytesToText(QByteArrayView bytes);
+QString Utf16BytesToText(QByteArrayView bytes);
+QByteArray TextToAnsiBytes(const QString& s);
+int AnsiByteLength(const QString& s);
+int ZeroTermLength(QByteArrayView bytes);
+
+// --- Japanese text width -------------------------------------------------------------------
+bool IsHalfWidthChar(char32_t c);
+QString ToFullWidth(const QString& s);
+double TextWidthMixed(double w, double gap, const QString& s);
+double TextWidthFull(double w, double gap, const QString& s);
+double AnsiTextWidth(const QString& s, double w, double gap);
+int HalfWidthUnits(const QString& s);
+
+// --- Dimension values ----------------------------------------------------------------------
+QString SunpoValueText(double x1, double y1, double x2, double y2, int flags, int flags2,
+                       double scale, double d, double tx, double ty, double a11, double a12,
+                       double a21, double a22);
+
+} // namespace qelt

@@ -1,0 +1,2 @@
+// Fixture writers for Jw_cad files live here.
+#include "formats/JwwTypes.h"
