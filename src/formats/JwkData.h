@@ -1,0 +1,52 @@
+#pragma once
+// Reader of the DOS version's figure (symbol) files (".jwk").
+//
+// A JWK file is the JWC drawing's smaller sibling: two 200-byte header blocks, then lines, arcs,
+// points and texts in the JWC record shapes, then the texts' string pool. It has no layer tables,
+// text types or temporary points. Coordinates are full-size millimetres, kept as read.
+
+#include "formats/ByteCursor.h"
+#include "formats/JwcTypes.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace qelt {
+
+class TJwkData {
+public:
+    TJwkData() { DataInit(); }
+
+    int32_t lineN = 0, arcN = 0, tenN = 0, mojiN = 0; // records actually read
+    TEntJwkHeader Enthd;
+    QList<TEntJwcMojiType> EntMjtp; // 12 text types; not in the file, set by DataDefaultSet
+    // Up to the header's counts, never longer than the file could fill; entries a short file
+    // left unread are zero. Iterate over the arrays' lengths, not the header's counts.
+    QList<TEntJwcLine> EntLine;
+    QList<TEntJwcArc2> EntArc;
+    QList<TEntJwcTen> EntTen;
+    QList<TEntJwcMoji2> EntMoji;
+    double MinWx = 0, MinWy = 0, MaxWx = 0, MaxWy = 0; // not filled by reading
+
+    void DataInit();
+    void DataFree();
+    // The header's identification and the text types every JWK figure is shown with.
+    void DataDefaultSet();
+
+    // True when the file starts with the JWK signature.
+    static bool FileCheck(const QString& FName);
+    static bool FileCheckBytes(QByteArrayView head);
+
+    // Reads the whole file. False when it cannot be opened or is damaged or short; whatever was
+    // read before the fault is kept.
+    bool FileIn(const QString& FName);
+    bool FileInBytes(QByteArrayView bytes);
+
+private:
+    void FileHeaderIn(ByteCursor& file);
+    void ReadEntities(ByteCursor& file);
+};
+
+} // namespace qelt
