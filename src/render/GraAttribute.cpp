@@ -39,8 +39,8 @@ int32_t validState(int st) {
 int32_t validLayerNo(int ln) {
     return ln >= 0 && ln < kLayersPerGroup ? ln : 0;
 }
-// A group scale is a divisor downstream; the model passes 1 / file scale, which a damaged file
-// can turn into infinity or NaN as easily as into 0.
+// Group scales multiply every real length shown to the user, so they stay positive and finite;
+// the model passes 1 / file scale, which a damaged file makes infinite or NaN as easily as 0.
 double validScale(double sc) {
     return IsValidNumber(sc) && sc > 0 ? sc : 1.0;
 }

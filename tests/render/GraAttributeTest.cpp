@@ -358,7 +358,7 @@ TEST(GraAttributeLtype, SegmentCountBounds) {
 
 TEST(GraAttributeLtype, ElementsAreStoredAndReadOnlyWithinTheCount) {
     TgraAttribute att;
-    att.SetAttrTypseg(31, 3); // SXF continuous, all elements zero
+    att.SetAttrTypseg(7, 3); // default pattern 1.44, -0.72, 0.36, -0.72 … now cut after three
     const struct {
         int pn;
         double read;
@@ -366,15 +366,15 @@ TEST(GraAttributeLtype, ElementsAreStoredAndReadOnlyWithinTheCount) {
         {-1, 0.0}, // before the first
         {0, 1.0},  // first
         {2, 3.0},  // last in use
-        {3, 0.0},  // at the count: not stored
+        {3, 0.0},  // at the count: hidden although the table still holds -0.72 there
     };
     for (const auto& c : cases)
-        att.SetAttrTyppa1(31, c.pn, c.pn + 1.0);
+        att.SetAttrTyppa1(7, c.pn, c.pn + 1.0);
     for (const auto& c : cases)
-        EXPECT_EQ(att.GetAttrTyppa1(31, c.pn), c.read) << c.pn;
-    // Raising the count shows that the element at the old count was never written.
-    att.SetAttrTypseg(31, 4);
-    EXPECT_EQ(att.GetAttrTyppa1(31, 3), 0.0);
+        EXPECT_EQ(att.GetAttrTyppa1(7, c.pn), c.read) << c.pn;
+    // Raising the count again shows that the write at the old count was ignored.
+    att.SetAttrTypseg(7, 4);
+    EXPECT_NEAR(att.GetAttrTyppa1(7, 3), -0.72, 1e-12);
 }
 
 TEST(GraAttributeLtype, PatternCopyClearsAndRespectsBothSizes) {
