@@ -16,8 +16,8 @@ namespace qelt {
 struct TFileField {
     QString name;     // entry name without folder
     int32_t size = 0; // size in bytes, cut to 32 bits
-    QString date;     // last-write date "yyyy/mm/dd" with the locale's date separator
-    QString time;     // last-write time "hh:nn:ss" with the locale's time separator
+    QString date;     // last-write date, local time, "2024/01/31"
+    QString time;     // last-write time, local time, 24-hour "13:05:09"
     bool dirf = false;
 };
 
@@ -29,17 +29,23 @@ QString FileNameOnly(const QString& path);
 // Throws std::invalid_argument for a path with characters not allowed in paths.
 QString LowerExtension(const QString& path);
 QString ReplaceExtension(const QString& path, const QString& ext);
+// XDG folders: 1, 2, 11 the user's data folder (~/.local/share); 3 the temporary folder;
+// 4, 21 the first system-wide data folder; 10 documents; 12, 13 pictures; 14 videos;
+// 15-17 music. Other codes, and folders Qt cannot name, give the program's folder.
 QString SpecialFolderPath(int code);
 
 // --- Files and folders ---------------------------------------------------------------------
 bool FileThere(const QString& path);
 bool FolderThere(const QString& path);
+// Creates missing parents too; true when the folder exists afterwards.
 bool MakeFolder(const QString& path);
 bool EraseFile(const QString& path);
+// Only an empty folder, never the program's own folder.
 bool EraseFolder(const QString& path);
 
 // --- Listings (returned by value; folder ends with a delimiter) ----------------------------
 QList<TFileField> ListFolders(const QString& folder);
+// The mask ("*", "*.jwf") matches without regard to case, as on Windows.
 QList<TFileField> ListFiles(const QString& folder, const QString& mask);
 
 // --- Dates ---------------------------------------------------------------------------------

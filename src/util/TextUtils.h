@@ -19,10 +19,13 @@ namespace qelt {
 bool IsValidNumber(double v);
 // mode 0 cuts, 1 rounds away from zero (ignoring excesses below 1e-10 of a unit), else half up.
 double RoundDigits(double v, int digits, int mode);
+// Decimal values must fit an int; hexadecimal ones ($1F, x1F, 0x1F) may use all 32 bits.
 int StrToIntZero(const QString& s);
 double StrToFloatZero(const QString& s);
 QString IntToText(int n);
+// Up to 15 significant digits; exponent form as 1E15 or 1E-5; NAN, INF and -INF.
 QString FloatToText(double v);
+// n is clamped to 0..18; halves round away from zero; -0.00 is written 0.00.
 QString FormatFixed(double v, int n);
 QString FormatGrouped(double v, int n);
 uint32_t RgbToAlphaColor(int r, int g, int b);
@@ -39,6 +42,7 @@ QString LowerCaseText(const QString& s);
 QString RemoveBlanks(const QString& s);
 QString RemoveQuotes(const QString& s);
 QString RemoveControlChars(const QString& s);
+// n below 1 counts as 1.
 QString NthWord(const QString& s, int n);
 // Fills fields[0..maxIndex] (the list is resized to maxIndex + 1) and returns the last index used.
 int SplitAtSlash(const QString& s, QStringList& fields, int maxIndex);
@@ -46,6 +50,7 @@ int SplitAtSlash(const QString& s, QStringList& fields, int maxIndex);
 // --- Byte strings --------------------------------------------------------------------------
 QString AnsiBytesToText(QByteArrayView bytes);
 QString Utf16BytesToText(QByteArrayView bytes);
+// A character code page 932 cannot encode (a surrogate pair counting as one) becomes "?".
 QByteArray TextToAnsiBytes(const QString& s);
 int AnsiByteLength(const QString& s);
 int ZeroTermLength(QByteArrayView bytes);
