@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -49,8 +50,7 @@ public:
 
     // Unchecked read of one little-endian number; returns the bytes transferred.
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    qsizetype read(T& field) {
+    requires std::is_arithmetic_v<T> qsizetype read(T& field) {
         using Bits = std::conditional_t<
             sizeof(T) == 1, uint8_t,
             std::conditional_t<sizeof(T) == 2, uint16_t,
@@ -70,23 +70,60 @@ public:
 
     // Checked read: a read that transfers nothing is the format's "File I/O Error".
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void readChecked(T& field) {
         if (read(field) == 0) throw JwIoError(kFileIoError);
     }
 
     // Reads and returns a number that starts at zero (unchecked).
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    T get() {
+    requires std::is_arithmetic_v<T> T get() {
         T v{};
         read(v);
         return v;
+    }
+
+    // Unchecked read of a fixed block: copies up to n bytes into dst and returns how many were
+    // transferred; the bytes of dst past that count are left as they were.
+    qsizetype readBytes(void* dst, qsizetype n) {
+        const QByteArrayView got = take(n);
+        if (!got.isEmpty()) std::memcpy(dst, got.data(), static_cast<size_t>(got.size()));
+        return got.size();
+    }
+
+    // Checked read of a fixed block: only a transfer of nothing is the "File I/O Error"; a
+    // block cut short by the end of the file fills what it can.
+    qsizetype readBytesChecked(void* dst, qsizetype n) {
+        const qsizetype got = readBytes(dst, n);
+        if (got == 0 && n > 0) throw JwIoError(kFileIoError);
+        return got;
+    }
+
+    // The next n bytes, consumed, when all of them are there; nullptr (nothing consumed) when
+    // fewer are left. Lets a decoder read a complete block in place.
+    const char* takeWhole(qsizetype n) {
+        if (n < 0 || n > remaining()) return nullptr;
+        const char* p = data_.data() + pos_;
+        pos_ += n;
+        return p;
     }
 
 private:
     QByteArrayView data_;
     qsizetype pos_ = 0;
 };
+
+// A little-endian number decoded from bytes known to be there.
+template <typename T>
+requires std::is_arithmetic_v<T> T LoadLittleEndian(const char* p) {
+    using Bits = std::conditional_t<
+        sizeof(T) == 1, uint8_t,
+        std::conditional_t<sizeof(T) == 2, uint16_t,
+                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    Bits bits = 0;
+    for (size_t i = 0; i < sizeof(Bits); ++i) // compiles to one load on little-endian machines
+        bits = static_cast<Bits>(bits | Bits(static_cast<uint8_t>(p[i])) << (8 * i));
+    return std::bit_cast<T>(bits);
+}
 
 } // namespace qelt

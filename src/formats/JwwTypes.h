@@ -19,9 +19,9 @@ namespace qelt {
 // Entity kind numbers of the readers' draw-order entries (TEntJwwNo::EntType).
 namespace JwwKind {
 inline constexpr int32_t Line = 1;
-inline constexpr int32_t Enko = 2; // circle, arc, ellipse, elliptic arc
-inline constexpr int32_t Ten = 3;  // point
-inline constexpr int32_t Moji = 4; // text
+inline constexpr int32_t Enko = 2;  // circle, arc, ellipse, elliptic arc
+inline constexpr int32_t Ten = 3;   // point
+inline constexpr int32_t Moji = 4;  // text
 inline constexpr int32_t Sunpo = 5; // dimension
 inline constexpr int32_t Solid = 6;
 inline constexpr int32_t Block = 7; // block insertion
@@ -89,8 +89,8 @@ struct TEntJwwSunpo {
     TEntJwwLine Sen;  // dimension line
     TEntJwwMoji Moji; // value text; Moji.att.nPenWidth holds format flags, Moji.att.sFlg marks
     uint16_t bSxfMode = 0;
-    TEntJwwLine Ho1, Ho2;              // extension lines
-    TEntJwwTen Te1, Te2, Kt1, Kt2;     // auxiliary points
+    TEntJwwLine Ho1, Ho2;          // extension lines
+    TEntJwwTen Te1, Te2, Kt1, Kt2; // auxiliary points
 };
 
 // Quadrilateral (nPenStyle <= 100) or arc-shaped solid (nPenStyle > 100: centre x, centre y,
@@ -222,3 +222,15 @@ struct TBindImageType {
 };
 
 } // namespace qelt
+
+// The records hold nothing but numbers and implicitly shared Qt containers, so lists may move
+// them with memcpy when they grow.
+Q_DECLARE_TYPEINFO(qelt::TEntJwwMoji, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwSunpo, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwBlockDef, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwBlockTree, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwLayerGroup, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwLayer, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwColorExNo, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TEntJwwLineTypeExNo, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qelt::TBindImageType, Q_RELOCATABLE_TYPE);
