@@ -1,0 +1,295 @@
+#include "model/RefFiles.h"
+
+#include "util/FileUtils.h"
+#include "util/TextUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+
+namespace qelt {
+namespace {
+
+const QString kJwfKey = QStringLiteral("Software\\Jw_cad\\jw_win\\Folder");
+const QString kJwfValue = QStringLiteral("JWF");
+const QString kSettingsName = QStringLiteral("Jw_win.jwf");
+
+// A first line longer than this is not the first line of a reference file; it also keeps the
+// folder search from reading large unrelated files in full.
+constexpr qint64 kFirstLineLimit = 64 * 1024;
+
+bool IsBlank(const QString& s) {
+    return RemoveBlanks(s).isEmpty();
+}
+
+// Lines of a text file in the ANSI code page, split at CR, LF or CR LF as Jw_cad reads them.
+QStringList SplitLines(const QByteArray& bytes) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        lines << AnsiBytesToText(QByteArrayView(bytes).sliced(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines << AnsiBytesToText(QByteArrayView(bytes).sliced(start));
+    return lines;
+}
+
+QStringList ReadAnsiLines(const QString& path, qint64 limit = -1) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return SplitLines(limit < 0 ? f.readAll() : f.read(limit));
+}
+
+// A key of a reference file: non-empty, no blanks or control characters, begins with "%%".
+bool IsUsableKey(const QString& key) {
+    return !key.isEmpty() && RemoveBlanks(key) == key && key.startsWith(QLatin1String("%%"));
+}
+
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+// Removes the escapes Wine writes into registry strings.
+QString UnescapeRegString(QStringView s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != u'\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        const QChar c = s[++i];
+        switch (c.unicode()) {
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case '0':
+            out += QChar(0);
+            break;
+        case 'x': {
+            qsizetype j = i + 1;
+            uint v = 0;
+            while (j < s.size() && j < i + 5) {
+                const int digit = HexDigit(s[j]);
+                if (digit < 0) break;
+                v = v * 16 + uint(digit);
+                ++j;
+            }
+            out += QChar(char16_t(v));
+            i = j - 1;
+            break;
+        }
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The quoted string that starts at s[pos] ('"'), escapes kept; pos moves past its end.
+QStringView QuotedAt(QStringView s, qsizetype& pos) {
+    const qsizetype start = ++pos;
+    while (pos < s.size() && s[pos] != u'"')
+        pos += (s[pos] == u'\\') ? 2 : 1;
+    const QStringView inner = s.sliced(start, std::min(pos, s.size()) - start);
+    ++pos;
+    return inner;
+}
+
+// The drive part "X:" of a Windows path, or 0.
+QChar DriveLetter(const QString& windowsPath) {
+    if (windowsPath.size() >= 2 && windowsPath[1] == u':' && windowsPath[0].isLetter())
+        return windowsPath[0].toLower();
+    return QChar();
+}
+
+// Has `name` a folder part ("\", "/" or a drive before the name)?
+bool HasFolderPart(const QString& name) {
+    return name.contains(u'\\') || name.contains(u'/') || !DriveLetter(name).isNull();
+}
+
+} // namespace
+
+QString WinePrefixFolder() {
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (!prefix.isEmpty()) return WithPathDelimiter(prefix);
+    return WithPathDelimiter(QDir::homePath()) + QStringLiteral(".wine/");
+}
+
+QString WineRegistryValue(const QString& regFile, const QString& key, const QString& name) {
+    QFile f(regFile);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    bool inKey = false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.lastIndexOf(u']');
+            const QString section =
+                close > 0 ? UnescapeRegString(line.sliced(1, close - 1)) : QString();
+            inKey = section.compare(key, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inKey || !line.startsWith(u'"')) continue;
+        qsizetype pos = 0;
+        const QString valueName = UnescapeRegString(QuotedAt(line, pos));
+        if (valueName.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (pos >= line.size() || line[pos] != u'=') continue;
+        ++pos;
+        // Expandable strings are written as str(2):"...".
+        if (line.sliced(pos).startsWith(QLatin1String("str("))) {
+            const qsizetype colon = line.indexOf(u':', pos);
+            if (colon < 0) continue;
+            pos = colon + 1;
+        }
+        if (pos >= line.size() || line[pos] != u'"') continue;
+        return UnescapeRegString(QuotedAt(line, pos));
+    }
+    return {};
+}
+
+QString WinePathToLocal(const QString& prefix, const QString& windowsPath) {
+    const QChar drive = DriveLetter(windowsPath);
+    if (drive.isNull()) return {};
+    QString root = WithPathDelimiter(prefix) + QStringLiteral("dosdevices/") + drive + u':';
+    if (!QFileInfo(root).isDir()) {
+        if (drive != u'c') return {};
+        root = WithPathDelimiter(prefix) + QStringLiteral("drive_c");
+        if (!FolderThere(root)) return {};
+    }
+    QString rest = windowsPath.mid(2);
+    rest.replace(u'\\', u'/');
+    if (!rest.startsWith(u'/')) rest.prepend(u'/');
+    return ResolvePathNoCase(root + rest);
+}
+
+QString ResolvePathNoCase(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const bool absolute = path.startsWith(u'/');
+    const bool trailing = path.endsWith(u'/');
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        QString candidate = current + part;
+        if (!QFileInfo::exists(candidate)) {
+            const QStringList entries = QDir(current.isEmpty() ? QStringLiteral(".") : current)
+                                            .entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+            const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
+                return e.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (match == entries.end()) return path;
+            candidate = current + *match;
+        }
+        current = candidate + u'/';
+    }
+    if (!trailing) current.chop(1);
+    return current;
+}
+
+QString GetJwfFolder() {
+    const QString prefix = WinePrefixFolder();
+    const QString reg = prefix + QStringLiteral("user.reg");
+    if (!FileThere(reg)) return {};
+    const QString value = WineRegistryValue(reg, kJwfKey, kJwfValue);
+    // An empty value would name the root of the current drive under Windows; there is no such
+    // thing in a prefix, so it yields no folder.
+    const QString local = WinePathToLocal(prefix, value);
+    return local.isEmpty() ? QString() : WithPathDelimiter(local);
+}
+
+QString GetJwfFileName(const QString& fn) {
+    const QString jwfFolder = GetJwfFolder();
+    if (!jwfFolder.isEmpty()) {
+        const QString settings = ResolvePathNoCase(jwfFolder + kSettingsName);
+        if (FileThere(settings)) return settings;
+    }
+    if (IsBlank(fn) || !FileThere(fn)) return {};
+    const QString folder = FolderOfFile(fn);
+    if (folder.isEmpty()) return {};
+    const QString beside = ResolvePathNoCase(folder + kSettingsName);
+    if (FileThere(beside)) return beside;
+    const QList<TFileField> jwf = ListFiles(folder, QStringLiteral("*.jwf"));
+    return jwf.isEmpty() ? QString() : folder + jwf.first().name;
+}
+
+QString GetRefFileName(const QString& jwf) {
+    if (IsBlank(jwf) || !FileThere(jwf)) return {};
+    for (const QString& raw : ReadAnsiLines(jwf)) {
+        const QString line = UpperCaseText(raw).trimmed();
+        if (line.startsWith(QLatin1String("END"))) return {};
+        if (line.startsWith(QLatin1String("REF_FILE ="))) return line.mid(10).trimmed();
+        if (line.startsWith(QLatin1String("REF_FILE="))) return line.mid(9).trimmed();
+    }
+    return {};
+}
+
+QString SearchRefFileName(const QString& fn) {
+    static const QStringList kSkipped = {
+        ".jww", ".jws", ".jwc", ".jwk", ".m7",  ".m7p",  ".m7g", ".m7h", ".jw$", ".bak",
+        ".jwf", ".jwl", ".jwm", ".xls", ".bat", ".com",  ".exe", ".dll", ".dxf", ".sfc",
+        ".p21", ".sxf", ".pdf", ".jpg", ".jpe", ".jpeg", ".png", ".gif", ".tif", ".tiff",
+        ".bmp", ".wmf", ".emf", ".ico", ".lzh", ".zip",  ".z",   ".gz",  ".7z",  ".hlp",
+        ".chm", ".cnt", ".lib", ".c",   ".cpp", ".pas",  ".obj", ".h"};
+    if (IsBlank(fn) || !FileThere(fn)) return {};
+    const QString folder = FolderOfFile(fn);
+    if (folder.isEmpty()) return {};
+    for (const TFileField& entry : ListFiles(folder, QStringLiteral("*"))) {
+        QString ext;
+        try {
+            ext = LowerExtension(entry.name);
+        } catch (...) {
+            continue;
+        }
+        if (kSkipped.contains(ext) || ext.mid(1, 2) == QLatin1String("bk")) continue;
+        const QStringList lines = ReadAnsiLines(folder + entry.name, kFirstLineLimit);
+        if (lines.isEmpty()) continue;
+        const QString& first = lines.first();
+        const qsizetype tab = first.indexOf(u'\t');
+        if (tab < 0) continue;
+        if (IsUsableKey(first.left(tab)) && !RemoveControlChars(first.mid(tab + 1)).isEmpty())
+            return folder + entry.name;
+    }
+    return {};
+}
+
+QString GetRefFile(const QString& fn) {
+    const QString jwf = GetJwfFileName(fn);
+    if (jwf.isEmpty()) return SearchRefFileName(fn);
+    QString ref = GetRefFileName(jwf).trimmed();
+    // A reference file named without a folder lies beside the drawing, not the settings file.
+    if (!ref.isEmpty() && !HasFolderPart(ref)) ref = FolderOfFile(fn) + FileNameOnly(ref);
+    // A name with a drive is a path of the Windows side, inside the Wine prefix here.
+    else if (!DriveLetter(ref).isNull())
+        ref = WinePathToLocal(WinePrefixFolder(), ref);
+    // Jw_cad upper-cases the name; on Linux it has to be matched without regard to case.
+    return ref.isEmpty() ? ref : ResolvePathNoCase(ref);
+}
+
+QList<TStr2List> ReadRefList(const QString& fn) {
+    QList<TStr2List> list;
+    if (IsBlank(fn) || !FileThere(fn)) return list;
+    for (const QString& line : ReadAnsiLines(fn)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0) continue;
+        const QString key = line.left(tab);
+        if (!IsUsableKey(key)) continue;
+        list.append({key, RemoveControlChars(line.mid(tab + 1))});
+    }
+    return list;
+}
+
+} // namespace qelt
