@@ -260,18 +260,18 @@ void TJwcData::DataInit() {
 }
 
 bool TJwcData::FileCheck(const QString& FName) {
-    return FileCheckBytes(jwcio::ReadFile(FName, jwcio::kSignatureSize));
+    return FileCheck(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
 }
 
-bool TJwcData::FileCheckBytes(QByteArrayView head) {
+bool TJwcData::FileCheck(QByteArrayView head) {
     return jwcio::SignatureMatches(head, kJwcSignature);
 }
 
 bool TJwcData::FileIn(const QString& FName) {
-    return FileInBytes(jwcio::ReadFile(FName));
+    return FileIn(QByteArrayView(jwcio::ReadFile(FName)));
 }
 
-bool TJwcData::FileInBytes(QByteArrayView bytes) {
+bool TJwcData::FileIn(QByteArrayView bytes) {
     DataInit();
     ByteCursor file(bytes);
     try {

@@ -61,18 +61,18 @@ void TJwkData::DataDefaultSet() {
 }
 
 bool TJwkData::FileCheck(const QString& FName) {
-    return FileCheckBytes(jwcio::ReadFile(FName, jwcio::kSignatureSize));
+    return FileCheck(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
 }
 
-bool TJwkData::FileCheckBytes(QByteArrayView head) {
+bool TJwkData::FileCheck(QByteArrayView head) {
     return jwcio::SignatureMatches(head, kJwkSignature);
 }
 
 bool TJwkData::FileIn(const QString& FName) {
-    return FileInBytes(jwcio::ReadFile(FName));
+    return FileIn(QByteArrayView(jwcio::ReadFile(FName)));
 }
 
-bool TJwkData::FileInBytes(QByteArrayView bytes) {
+bool TJwkData::FileIn(QByteArrayView bytes) {
     DataInit();
     DataDefaultSet();
     ByteCursor file(bytes);
