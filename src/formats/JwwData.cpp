@@ -123,10 +123,10 @@ bool TJwwData::FileHeaderIn(const QString& FName) {
         return false;
     }
     const QByteArray bytes = file.readAll();
-    return FileHeaderIn(QByteArrayView(bytes));
+    return FileHeaderInBytes(bytes);
 }
 
-bool TJwwData::FileHeaderIn(QByteArrayView bytes) {
+bool TJwwData::FileHeaderInBytes(QByteArrayView bytes) {
     DataInit();
     ByteCursor in(bytes);
     const bool ok = ReadHeader(in);
@@ -142,10 +142,10 @@ bool TJwwData::FileIn(const QString& FName) {
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    return FileIn(QByteArrayView(bytes));
+    return FileInBytes(bytes);
 }
 
-bool TJwwData::FileIn(QByteArrayView bytes) {
+bool TJwwData::FileInBytes(QByteArrayView bytes) {
     DataInit();
     ByteCursor in(bytes);
     if (!ReadHeader(in)) {

@@ -100,10 +100,10 @@ public:
     void DataFree();
     static bool FileCheck(const QString& FName);
     bool FileHeaderIn(const QString& FName);
-    bool FileHeaderIn(QByteArrayView bytes);
     bool FileIn(const QString& FName);
-    // The same on the bytes of a whole file.
-    bool FileIn(QByteArrayView bytes);
+    // The same two on the bytes of a whole file held in memory.
+    bool FileHeaderInBytes(QByteArrayView bytes);
+    bool FileInBytes(QByteArrayView bytes);
     void GetPaperSize(double& px, double& py) const;
 
     void BindImageInit();
