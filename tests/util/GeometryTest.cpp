@@ -40,15 +40,15 @@ TEST(GeometryAngles, VectorAngle) {
         double dx, dy, want;
     };
     const Row rows[] = {
-        {1, 0, 0},
-        {0, 1, kPi / 2},
-        {-1, 0, kPi},
-        {0, -1, 3 * kPi / 2},
-        {1, -1, 7 * kPi / 4},
-        {1e-15, 0, 0},       // shorter than 1e-14: no direction
-        {-1e-15, -1e-15, 0}, // likewise in the third quadrant
-        {-1e-13, 0, kPi},    // just long enough to have one
-        {1, -1e-300, 0},     // a hair below the axis is a full turn, which the range excludes
+        {1, 0, 0},            // +x
+        {0, 1, kPi / 2},      // +y
+        {-1, 0, kPi},         // −x
+        {0, -1, 3 * kPi / 2}, // −y
+        {1, -1, 7 * kPi / 4}, // fourth quadrant
+        {1e-15, 0, 0},        // shorter than 1e-14: no direction
+        {-1e-15, -1e-15, 0},  // likewise in the third quadrant
+        {-1e-13, 0, kPi},     // just long enough to have one
+        {1, -1e-300, 0},      // a hair below the axis is a full turn, which the range excludes
     };
     for (const Row& r : rows) {
         const double a = VectorAngle(r.dx, r.dy);
@@ -63,12 +63,12 @@ TEST(GeometryAngles, NormalizeDegrees) {
         double in, want;
     };
     const Row rows[] = {
-        {-30, 330},
-        {719.99999999999, 0}, // 1e-11 short of a full turn
-        {360, 0},
-        {-720, 0},
-        {725, 5},
-        {1e-11, 0},
+        {-30, 330},                 // one turn added
+        {719.99999999999, 0},       // 1e-11 short of a full turn
+        {360, 0},                   // a full turn is 0
+        {-720, 0},                  // two turns subtracted
+        {725, 5},                   // two turns added
+        {1e-11, 0},                 // within 1e-10 of 0
         {359.9999999, 359.9999999}, // 1e-7 short: kept
         {1e20, 280},                // 10^20 mod 360, reduced exactly
     };
@@ -133,16 +133,16 @@ TEST(GeometryDistances, SamePointTol) {
     };
     const Row rows[] = {
         {0, 1, 0, true},        // 10^0 = 1, inclusive
-        {0, 1.1, 0, false},     //
-        {7, 0.9e-7, 0, true},   //
-        {7, 1.1e-7, 0, false},  //
+        {0, 1.1, 0, false},     // just beyond it
+        {7, 0.9e-7, 0, true},   // the tolerance of crossing de-duplication
+        {7, 1.1e-7, 0, false},  // just beyond it
         {3, 0, 2e-3, false},    // y counts too
-        {14, 0.5e-14, 0, true}, //
-        {14, 2e-14, 0, false},  //
+        {14, 0.5e-14, 0, true}, // the finest tolerance
+        {14, 2e-14, 0, false},  // beyond it
         {15, 5e-11, 0, true},   // beyond 14: 1e-10, not 1e-15
-        {15, 2e-10, 0, false},  //
+        {15, 2e-10, 0, false},  // beyond the fallback
         {-1, 5, 0, false},      // negative: 1e-10, not 10
-        {10, 0.9e-10, 0, true}, //
+        {10, 0.9e-10, 0, true}, // 10 and the fallback agree
     };
     for (const Row& r : rows)
         EXPECT_EQ(SamePointTol(r.k, 0, 0, r.dx, r.dy), r.want) << "k=" << r.k << " dx=" << r.dx;
@@ -200,7 +200,7 @@ TEST(GeometryText, MojiStartPoint) {
         {7, 0, 8, 8},     // top-centre
         {2, 180, 14, 10}, // bottom-right, text upside down
         {9, 30, 10, 10},  // unknown kinds count as bottom-left
-        {-1, 0, 10, 10},  //
+        {-1, 0, 10, 10},  // negative kinds too
     };
     for (const Row& r : rows) {
         double sx, sy;
@@ -419,7 +419,7 @@ TEST(GeometryCrossings, LineEllipseCrossOfAVanishingEllipseGivesTheLine) {
     const Row rows[] = {
         {1e-11, 0.5}, // no radius
         {2, 0},       // no flatness: nothing to divide by
-        {2, kNaN},    //
+        {2, kNaN},    // flatness not a number
     };
     for (const Row& r : rows) {
         double p1x, p1y, p2x, p2y;
@@ -440,11 +440,15 @@ TEST(GeometryEllipseCrossings, Gap) {
         double want;
     };
     const Row rows[] = {
-        {1.3, {0, 0, 1, 1, 0}, {0, 0, 2, 1, 0}, 1},             // concentric circles
-        {0, {0, 0, 2, 0.5, 0}, {5, 0, 1, 1, 0}, 2},             // (2, 0) to the circle at 5
-        {0, {0, 0, 1, 1, 0}, {0, 0, 2, 0.5, kPi / 2}, 0},       // (1, 0) is e2's minor end
-        {0, {0, 0, 2, 0.5, kPi / 2}, {0, 0, 1, 1, 0}, 1},       // e1 upright: (0, 2)
-        {kPi / 2, {0, 0, 1, 1, 0}, {0, 0, 2, 0.5, kPi / 2}, 1}, // (0, 1) under e2's (0, 2)
+        {1.3, {0, 0, 1, 1, 0}, {0, 0, 2, 1, 0}, 1},       // concentric circles
+        {0, {0, 0, 2, 0.5, 0}, {5, 0, 1, 1, 0}, 2},       // (2, 0) to the circle at 5
+        {0, {0, 0, 1, 1, 0}, {0, 0, 2, 0.5, kPi / 2}, 0}, // (1, 0) is e2's minor end
+        {0, {0, 0, 2, 0.5, kPi / 2}, {0, 0, 1, 1, 0}, 1}, // e1 upright: (0, 2)
+        {kPi / 2, {0, 0, 1, 1, 0}, {0, 0, 2, 0.5, kPi / 2}, 1},
+        {kPi / 4,
+         {0, 0, 2, 1, 0},
+         {0, 0, 2, 0.5, kPi / 4},
+         0}, // (√2, √2) is e2's vertex // (0, 1) under e2's (0, 2)
     };
     for (const Row& r : rows)
         EXPECT_NEAR(EllipseEllipseGap(r.t, r.e1, r.e2), r.want, 1e-14) << "t=" << r.t;
@@ -493,6 +497,11 @@ TEST(GeometryEllipseCrossings, Cross) {
          {0, 0, 2, 0.5, kPi / 2},
          {{q, q}, {q, -q}, {-q, q}, {-q, -q}}},
         {"two ellipses 2 apart", flat, {2, 0, 2, 0.5, 0}, {{1, kSqrt3Half}, {1, -kSqrt3Half}}},
+        {"the same, both turned by 45° about the origin",
+         {0, 0, 2, 0.5, kPi / 4},
+         {std::sqrt(2.0), std::sqrt(2.0), 2, 0.5, kPi / 4},
+         {{(1 - kSqrt3Half) / std::sqrt(2.0), (1 + kSqrt3Half) / std::sqrt(2.0)},
+          {(1 + kSqrt3Half) / std::sqrt(2.0), (1 - kSqrt3Half) / std::sqrt(2.0)}}},
         {"ellipse and a circle about its vertex",
          flat,
          {2, 0, 1, 1, 0},
@@ -617,8 +626,8 @@ TEST(GeometryPolygons, TurnsLeft) {
     const Row rows[] = {
         {{1, 0}, {0, 1}, true},   // b counter-clockwise of a
         {{0, 1}, {1, 0}, false},  // clockwise
-        {{1, 1}, {-1, 1}, true},  //
-        {{-1, 1}, {1, 1}, false}, //
+        {{1, 1}, {-1, 1}, true},  // a quarter turn counter-clockwise
+        {{-1, 1}, {1, 1}, false}, // a quarter turn clockwise
         {{1, 0}, {2, 0}, true},   // same direction counts as left
         {{1, 0}, {-1, 0}, true},  // opposite too
     };
@@ -644,8 +653,8 @@ TEST(GeometryPolygons, SegmentPointCode) {
         {{1, 1e-11}, {0, 0}, {2, 0}, 2},     // within 1e-10 of it
         {{1, 1e-9}, {0, 0}, {2, 0}, 0},      // farther off
         {{0, 1}, {0, 0}, {0, 2}, 2},         // vertical
-        {{0, 2}, {0, 0}, {0, 2}, 3},         //
-        {{1e-9, 1}, {0, 0}, {0, 2}, 0},      //
+        {{0, 2}, {0, 0}, {0, 2}, 3},         // vertical, at b
+        {{1e-9, 1}, {0, 0}, {0, 2}, 0},      // beside the vertical
         {{1, 1}, {1, 1}, {1, 1}, 0},         // degenerate segment
     };
     for (const Row& r : rows)
@@ -836,8 +845,8 @@ TEST(GeometryMapping, MapArcEndsFollowTheMap) {
         EllipsePoint(o.cx, o.cy, o.r, o.k, o.phi, o.start + o.sweep, x, y);
         EXPECT_NEAR(x, last.x, 1e-7);
         EXPECT_NEAR(y, last.y, 1e-7);
-        EXPECT_GT(o.sweep, 0);
-        EXPECT_LT(o.sweep, kPi); // the short way, as the original 60° arc
+        // An affine map shifts (or, mirroring, reverses) parameter angles: the sweep stays 60°.
+        EXPECT_NEAR(o.sweep, kPi / 3, 1e-7);
     }
 }
 
