@@ -61,8 +61,9 @@ qsizetype TablesSize(bool floatScales) {
 // zero-filled; a read that finds nothing at all is the format's I/O error.
 class Record {
 public:
-    Record(ByteCursor& file, qsizetype size) : fields_(QByteArrayView(buf_.data(), size)) {
-        const QByteArrayView bytes = file.take(size);
+    Record(ByteCursor& file, qsizetype size)
+        : fields_(QByteArrayView(buf_.data(), std::min(size, kLargest))) {
+        const QByteArrayView bytes = file.take(fields_.size());
         if (bytes.isEmpty()) throw JwIoError(kFileIoError);
         std::copy(bytes.begin(), bytes.end(), buf_.begin());
     }
@@ -72,7 +73,11 @@ public:
     template <typename T> T get() { return fields_.get<T>(); }
 
 private:
-    std::array<char, 32> buf_{};
+    static constexpr qsizetype kLargest = jwcio::kArcRecordSize;
+    static_assert(kLargest >= jwcio::kLineRecordSize && kLargest >= jwcio::kMojiRecordSize &&
+                  kLargest >= jwcio::kTenRecordSize);
+
+    std::array<char, kLargest> buf_{};
     ByteCursor fields_;
 };
 
@@ -84,6 +89,13 @@ template <typename Entity> void GetLineAttributes(Record& r, Entity& e) {
     e.flg1 = r.get<uint8_t>();
     e.flg2 = r.get<uint8_t>();
     e.flg3 = r.get<uint8_t>();
+}
+
+// The tables are stored column by column: one field of every entry, then the next field.
+template <typename Entry, typename Field>
+void ReadColumn(ByteCursor& file, QList<Entry>& entries, Field Entry::*field) {
+    for (Entry& e : entries)
+        file.read(e.*field);
 }
 
 // The text of a header block, decoded as a whole with its zero bytes kept as NUL characters.
@@ -399,36 +411,27 @@ void TJwcData::SizeEntityArrays(qsizetype budget) {
 
 void TJwcData::ReadTables(ByteCursor& file) {
     // These reads do not check their byte counts: what a short file lacks stays zero.
-    const float unit = Enthd.dataUnit;
-    for (TEntJwcVten& v : EntVten)
-        v.x = file.get<float>() * unit;
-    for (TEntJwcVten& v : EntVten)
-        v.y = file.get<float>() * unit;
-    for (TEntJwcVten& v : EntVten)
-        file.read(v.lay);
+    ReadColumn(file, EntVten, &TEntJwcVten::x);
+    ReadColumn(file, EntVten, &TEntJwcVten::y);
+    ReadColumn(file, EntVten, &TEntJwcVten::lay);
+    for (TEntJwcVten& v : EntVten) {
+        v.x *= Enthd.dataUnit;
+        v.y *= Enthd.dataUnit;
+    }
 
-    const auto mojiTypes = EntMjtp.begin();
-    for (qsizetype k = 0; k < kMojiTypesInFile; ++k)
-        file.read(mojiTypes[k].penNo);
-    for (qsizetype k = 0; k < kMojiTypesInFile; ++k)
-        file.read(mojiTypes[k].width);
-    for (qsizetype k = 0; k < kMojiTypesInFile; ++k)
-        file.read(mojiTypes[k].height);
-    for (qsizetype k = 0; k < kMojiTypesInFile; ++k)
-        file.read(mojiTypes[k].dist);
+    const QList<TEntJwcMojiType>::iterator types = EntMjtp.begin();
+    for (auto field : {&TEntJwcMojiType::penNo, &TEntJwcMojiType::width, &TEntJwcMojiType::height,
+                       &TEntJwcMojiType::dist})
+        for (qsizetype k = 0; k < kMojiTypesInFile; ++k)
+            file.read(types[k].*field);
 
     for (TEntJwcLayerGroup& g : EntLgrp)
         g.scale = Enthd.scaleF ? file.get<float>() : static_cast<float>(file.get<uint16_t>());
-    for (TEntJwcLayerGroup& g : EntLgrp)
-        file.read(g.srchF);
-    for (TEntJwcLayer& l : EntLay)
-        file.read(l.srchF);
-    for (TEntJwcLayerGroup& g : EntLgrp)
-        file.read(g.dispF);
-    for (TEntJwcLayer& l : EntLay)
-        file.read(l.dispF);
-    for (TEntJwcLayerGroup& g : EntLgrp)
-        file.read(g.w_lay);
+    ReadColumn(file, EntLgrp, &TEntJwcLayerGroup::srchF);
+    ReadColumn(file, EntLay, &TEntJwcLayer::srchF);
+    ReadColumn(file, EntLgrp, &TEntJwcLayerGroup::dispF);
+    ReadColumn(file, EntLay, &TEntJwcLayer::dispF);
+    ReadColumn(file, EntLgrp, &TEntJwcLayerGroup::w_lay);
 }
 
 void TJwcData::ReadEntities(ByteCursor& file) {

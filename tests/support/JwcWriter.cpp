@@ -1,6 +1,7 @@
 #include "JwcWriter.h"
 
 #include <bit>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -19,6 +20,13 @@ void Append(QByteArray& out, T v) {
     const Bits bits = std::bit_cast<Bits>(v);
     for (size_t i = 0; i < sizeof(T); ++i)
         out.append(char((bits >> (8 * i)) & 0xFF));
+}
+
+// Tables are stored column by column: one field of every entry, then the next field.
+template <typename Entry, size_t N, typename Field>
+void AppendColumn(QByteArray& out, const std::array<Entry, N>& entries, Field Entry::*field) {
+    for (const Entry& e : entries)
+        Append(out, e.*field);
 }
 
 // Like the files Jw_cad wrote: spaces up to the block's last byte, which is a line feed.
@@ -200,36 +208,22 @@ QByteArray WriteJwc(const JwcFixture& f) {
     out += Block3(f);
     out += Block4(f);
 
-    for (const TEntJwcVten& v : f.vten)
-        Append(out, v.x);
-    for (const TEntJwcVten& v : f.vten)
-        Append(out, v.y);
-    for (const TEntJwcVten& v : f.vten)
-        Append(out, v.lay);
-    for (const TEntJwcMojiType& t : f.mojiTypes)
-        Append(out, t.penNo);
-    for (const TEntJwcMojiType& t : f.mojiTypes)
-        Append(out, t.width);
-    for (const TEntJwcMojiType& t : f.mojiTypes)
-        Append(out, t.height);
-    for (const TEntJwcMojiType& t : f.mojiTypes)
-        Append(out, t.dist);
+    AppendColumn(out, f.vten, &TEntJwcVten::x);
+    AppendColumn(out, f.vten, &TEntJwcVten::y);
+    AppendColumn(out, f.vten, &TEntJwcVten::lay);
+    for (auto field : {&TEntJwcMojiType::penNo, &TEntJwcMojiType::width, &TEntJwcMojiType::height,
+                       &TEntJwcMojiType::dist})
+        AppendColumn(out, f.mojiTypes, field);
     for (float s : f.groupScales) {
         if (floatScales)
             Append(out, s);
         else
             Append(out, uint16_t(s));
     }
-    for (uint8_t b : f.groupSrch)
-        Append(out, b);
-    for (uint8_t b : f.laySrch)
-        Append(out, b);
-    for (uint8_t b : f.groupDisp)
-        Append(out, b);
-    for (uint8_t b : f.layDisp)
-        Append(out, b);
-    for (uint8_t b : f.groupWLay)
-        Append(out, b);
+    using Flags = std::span<const uint8_t>;
+    for (Flags flags : {Flags(f.groupSrch), Flags(f.laySrch), Flags(f.groupDisp), Flags(f.layDisp),
+                        Flags(f.groupWLay)})
+        out.append(reinterpret_cast<const char*>(flags.data()), qsizetype(flags.size()));
 
     for (const TEntJwcLine& e : f.lines)
         AppendJwcLine(out, e);
