@@ -585,13 +585,15 @@ TEST(JwwStream, DimensionCutShortIsKeptOrDropped) {
 TEST(JwwStream, HugeClaimedCountsAreBoundedByTheData) {
     struct Row {
         const char* what;
-        int64_t entities, defs;
+        std::optional<int64_t> entities, defs;
         int32_t n1;
     };
     const Row rows[] = {
-        {"main list claims 2^31-1", 0x7FFFFFFF, -1, 0x7FFFFFFF},
-        {"definitions claim 2^31-1", -1, 0x7FFFFFFF, 2},
-        {"main list claims 0xFFFFFFFF: no objects, the rest read as definitions", 0xFFFFFFFF, -1,
+        {"main list claims 2^31-1", 0x7FFFFFFF, {}, 0x7FFFFFFF},
+        {"definitions claim 2^31-1", {}, 0x7FFFFFFF, 2},
+        {"main list claims 0xFFFFFFFF: no objects, the rest read as definitions",
+         0xFFFFFFFF,
+         {},
          -1},
     };
     for (const Row& row : rows) {

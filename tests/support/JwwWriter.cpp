@@ -3,6 +3,7 @@
 #include "util/TextUtils.h"
 
 #include <bit>
+#include <zlib.h>
 
 namespace qelt::testing {
 namespace {
@@ -306,12 +307,12 @@ void JwObjectWriter::body(const TEntJwwBlock& r) {
     out_.f64(r.radKaitenKaku).u32(r.nNumber);
 }
 
-void JwObjectWriter::objects(int64_t claimed, const QList<TEntJwwNo>& order,
+void JwObjectWriter::objects(std::optional<int64_t> claimed, const QList<TEntJwwNo>& order,
                              const QList<TEntJwwLine>& line, const QList<TEntJwwEnko>& enko,
                              const QList<TEntJwwTen>& ten, const QList<TEntJwwMoji>& moji,
                              const QList<TEntJwwSunpo>& sunpo, const QList<TEntJwwSolid>& solid,
                              const QList<TEntJwwBlock>& block) {
-    count(claimed >= 0 ? claimed : order.size());
+    count(claimed.value_or(order.size()));
     for (const TEntJwwNo& e : order) {
         switch (e.EntType) {
         case JwwKind::Line:
@@ -341,7 +342,7 @@ void JwObjectWriter::objects(int64_t claimed, const QList<TEntJwwNo>& order,
     }
 }
 
-void JwObjectWriter::mainList(const JwEntityLists& l, int64_t claimed) {
+void JwObjectWriter::mainList(const JwEntityLists& l, std::optional<int64_t> claimed) {
     objects(claimed, l.EntNo, l.EntLine, l.EntEnko, l.EntTen, l.EntMoji, l.EntSunpo, l.EntSolid,
             l.EntBlock);
 }
@@ -359,12 +360,12 @@ void JwObjectWriter::blockDef(const TEntJwwBlockDef& def) {
     if (def.dtime & 0x80000000u) out_.raw("\x11\x22\x33\x44\x55\x66\x77\x88");
     ++counter_;
     WriteStr(out_, def.strName, strings);
-    objects(-1, def.mNo, def.mLine, def.mEnko, def.mTen, def.mMoji, def.mSunpo, def.mSolid,
+    objects({}, def.mNo, def.mLine, def.mEnko, def.mTen, def.mMoji, def.mSunpo, def.mSolid,
             def.mBlock);
 }
 
-void JwObjectWriter::blockDefs(const QList<TEntJwwBlockDef>& defs, int64_t claimed) {
-    count(claimed >= 0 ? claimed : defs.size());
+void JwObjectWriter::blockDefs(const QList<TEntJwwBlockDef>& defs, std::optional<int64_t> claimed) {
+    count(claimed.value_or(defs.size()));
     for (const TEntJwwBlockDef& d : defs)
         blockDef(d);
 }
@@ -383,11 +384,10 @@ QByteArray BuildJww(const JwwFixture& f, JwwLayout* layout) {
     stream.blockDefs(f.lists.EntBlockDef, f.claimedBlockDefs);
     marks.imagesStart = w.size();
     if (f.header.hd.jwVer >= 700) {
-        w.i32(static_cast<int32_t>(f.claimedImages >= 0 ? f.claimedImages : f.images.size()));
+        w.i32(static_cast<int32_t>(f.claimedImages.value_or(f.images.size())));
         for (const JwwImageSpec& image : f.images) {
             WriteStr(w, image.name);
-            w.i32(image.storedSize >= 0 ? image.storedSize
-                                        : static_cast<int32_t>(image.bytes.size()));
+            w.i32(image.storedSize.value_or(static_cast<int32_t>(image.bytes.size())));
             w.raw(image.bytes);
         }
     }
@@ -395,6 +395,22 @@ QByteArray BuildJww(const JwwFixture& f, JwwLayout* layout) {
     marks.bodyOffsets = stream.bodyOffsets;
     if (layout) *layout = marks;
     return w.bytes;
+}
+
+QByteArray GzipBytes(QByteArrayView plain) {
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(plain.size()))),
+                   Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    zs.avail_in = static_cast<uInt>(plain.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.truncate(static_cast<qsizetype>(zs.total_out));
+    deflateEnd(&zs);
+    return out;
 }
 
 // --- Comparing records ---------------------------------------------------------------------

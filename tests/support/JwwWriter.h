@@ -18,6 +18,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qelt::testing {
@@ -109,17 +110,18 @@ public:
         ++counter_; // every object advances the counter after its body
     }
 
-    // An ordered list of objects: the count (that of order unless claimed >= 0), then tag and
-    // body of each entry of order.
-    void objects(int64_t claimed, const QList<TEntJwwNo>& order, const QList<TEntJwwLine>& line,
-                 const QList<TEntJwwEnko>& enko, const QList<TEntJwwTen>& ten,
-                 const QList<TEntJwwMoji>& moji, const QList<TEntJwwSunpo>& sunpo,
-                 const QList<TEntJwwSolid>& solid, const QList<TEntJwwBlock>& block);
-    void mainList(const JwEntityLists& lists, int64_t claimed = -1);
+    // An ordered list of objects: the count (that of order unless another is claimed), then
+    // tag and body of each entry of order.
+    void objects(std::optional<int64_t> claimed, const QList<TEntJwwNo>& order,
+                 const QList<TEntJwwLine>& line, const QList<TEntJwwEnko>& enko,
+                 const QList<TEntJwwTen>& ten, const QList<TEntJwwMoji>& moji,
+                 const QList<TEntJwwSunpo>& sunpo, const QList<TEntJwwSolid>& solid,
+                 const QList<TEntJwwBlock>& block);
+    void mainList(const JwEntityLists& lists, std::optional<int64_t> claimed = {});
     // One block definition: tag, fixed fields (8 extra bytes when dtime has its top bit set),
     // name, member count and the members in mNo order.
     void blockDef(const TEntJwwBlockDef& def);
-    void blockDefs(const QList<TEntJwwBlockDef>& defs, int64_t claimed = -1);
+    void blockDefs(const QList<TEntJwwBlockDef>& defs, std::optional<int64_t> claimed = {});
 
     int64_t counter() const { return counter_; }
 
@@ -138,7 +140,7 @@ private:
 struct JwwImageSpec {
     QString name;
     QByteArray bytes;
-    int32_t storedSize = -1; // the size written; -1 = bytes.size()
+    std::optional<int32_t> storedSize = std::nullopt; // written instead of bytes.size()
 };
 
 // A whole JWW drawing.
@@ -149,10 +151,10 @@ struct JwwFixture {
     StrForm strings = StrForm::Auto;
     TagForm tags = TagForm::Short;
     bool wideCounts = false;
-    // Counts written instead of the true ones when >= 0 (a claim the file does not keep).
-    int64_t claimedEntities = -1;
-    int64_t claimedBlockDefs = -1;
-    int64_t claimedImages = -1;
+    // Counts written instead of the true ones (a claim the file does not keep).
+    std::optional<int64_t> claimedEntities;
+    std::optional<int64_t> claimedBlockDefs;
+    std::optional<int64_t> claimedImages;
 
     explicit JwwFixture(int32_t version = 700) : header(version) {}
 };
@@ -167,6 +169,9 @@ struct JwwLayout {
 };
 
 QByteArray BuildJww(const JwwFixture& f, JwwLayout* layout = nullptr);
+
+// The bytes gzip-compressed, as Jw_cad embeds ".gz" images.
+QByteArray GzipBytes(QByteArrayView plain);
 
 // Appends an entity to a list of the drawing or of a definition, keeping order and counts.
 void AddEntity(JwEntityLists& l, const TEntJwwLine& r);

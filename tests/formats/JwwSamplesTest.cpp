@@ -1,0 +1,52 @@
+// The real drawings of Jw_cad users: each reads completely, exactly to the end of the file.
+
+#include "formats/JwwData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qelt {
+namespace {
+
+TEST(JwwSamples, EveryDrawingReadsToTheEndOfTheFile) {
+    const QDir folder(QStringLiteral(QELT_SAMPLES_DIR "/jww"));
+    if (!folder.exists()) GTEST_SKIP() << "no sample drawings at " << QELT_SAMPLES_DIR "/jww";
+    const QStringList names = folder.entryList({"*.jww", "*.JWW"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    RecordProperty("drawings", static_cast<int>(names.size()));
+    QTemporaryDir images;
+    ASSERT_TRUE(images.isValid());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
+        EXPECT_TRUE(TJwwData::FileCheck(path));
+        TJwwData d;
+        d.BindImageFolder = images.path() + "/";
+        d.BindImageExp = true;
+        d.BindImageExr = true;
+        ASSERT_TRUE(d.FileIn(path));
+        EXPECT_TRUE(d.Enthd.jwVer == 600 || d.Enthd.jwVer == 700) << d.Enthd.jwVer;
+        EXPECT_EQ(d.readEndOffset(), bytes.size());
+        EXPECT_EQ(d.skippedTagCount(), 0);
+        EXPECT_EQ(d.Enthd.n1, d.EntNo.size());
+        EXPECT_EQ(d.Enthd.n2, d.EntBlockDefN);
+        EXPECT_EQ(d.EntNo.size(), d.EntLineN + d.EntEnkoN + d.EntTenN + d.EntMojiN + d.EntSunpoN +
+                                      d.EntSolidN + d.EntBlockN);
+        for (const TEntJwwBlockDef& def : std::as_const(d.EntBlockDef))
+            EXPECT_EQ(def.N, def.mNo.size()) << def.strName.toStdString();
+        EXPECT_EQ(d.EntBlockTreeN >= d.EntBlockN, true);
+        d.BindImageExplode();
+        d.BindImageDeleteGzFile();
+        d.BindImageDeleteNonGzFile();
+        EXPECT_TRUE(QDir(images.path()).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace qelt
