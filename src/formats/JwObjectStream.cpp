@@ -13,7 +13,6 @@ namespace qelt {
 namespace {
 
 // Record sizes in the layout of files after version 350; the old layout is 2 bytes shorter.
-constexpr qsizetype kAttrSize = 15;
 constexpr qsizetype kLineSize = 47;
 constexpr qsizetype kEnkoSize = 75;
 constexpr qsizetype kTenFixedSize = 35;   // up to bKariten
