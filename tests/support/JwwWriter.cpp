@@ -15,13 +15,6 @@ constexpr std::array<const char*, 8> kClassNames = {
 constexpr const char* kListClassName = "CDataList";
 constexpr uint16_t kSchema = 1;
 
-template <typename R>
-void append(QList<R>& list, int32_t& n, QList<TEntJwwNo>& order, int32_t kind, const R& r) {
-    list.append(r);
-    order.append(TEntJwwNo{kind, n});
-    ++n;
-}
-
 } // namespace
 
 // --- Values and strings --------------------------------------------------------------------
@@ -453,65 +446,6 @@ std::string RecordHex(const TEntJwwSolid& r) {
 }
 std::string RecordHex(const TEntJwwBlock& r) {
     return hexOf(r);
-}
-
-// --- Building lists ------------------------------------------------------------------------
-
-void AddEntity(JwEntityLists& l, const TEntJwwLine& r) {
-    append(l.EntLine, l.EntLineN, l.EntNo, JwwKind::Line, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwEnko& r) {
-    append(l.EntEnko, l.EntEnkoN, l.EntNo, JwwKind::Enko, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwTen& r) {
-    append(l.EntTen, l.EntTenN, l.EntNo, JwwKind::Ten, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwMoji& r) {
-    append(l.EntMoji, l.EntMojiN, l.EntNo, JwwKind::Moji, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwSunpo& r) {
-    append(l.EntSunpo, l.EntSunpoN, l.EntNo, JwwKind::Sunpo, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwSolid& r) {
-    append(l.EntSolid, l.EntSolidN, l.EntNo, JwwKind::Solid, r);
-}
-void AddEntity(JwEntityLists& l, const TEntJwwBlock& r) {
-    append(l.EntBlock, l.EntBlockN, l.EntNo, JwwKind::Block, r);
-}
-
-namespace {
-void counted(TEntJwwBlockDef& d) {
-    d.N = static_cast<int32_t>(d.mNo.size());
-}
-} // namespace
-
-void AddMember(TEntJwwBlockDef& d, const TEntJwwLine& r) {
-    append(d.mLine, d.mLineN, d.mNo, JwwKind::Line, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwEnko& r) {
-    append(d.mEnko, d.mEnkoN, d.mNo, JwwKind::Enko, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwTen& r) {
-    append(d.mTen, d.mTenN, d.mNo, JwwKind::Ten, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwMoji& r) {
-    append(d.mMoji, d.mMojiN, d.mNo, JwwKind::Moji, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwSunpo& r) {
-    append(d.mSunpo, d.mSunpoN, d.mNo, JwwKind::Sunpo, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwSolid& r) {
-    append(d.mSolid, d.mSolidN, d.mNo, JwwKind::Solid, r);
-    counted(d);
-}
-void AddMember(TEntJwwBlockDef& d, const TEntJwwBlock& r) {
-    append(d.mBlock, d.mBlockN, d.mNo, JwwKind::Block, r);
-    counted(d);
 }
 
 // --- Sample records ------------------------------------------------------------------------

@@ -173,21 +173,39 @@ QByteArray BuildJww(const JwwFixture& f, JwwLayout* layout = nullptr);
 // The bytes gzip-compressed, as Jw_cad embeds ".gz" images.
 QByteArray GzipBytes(QByteArrayView plain);
 
-// Appends an entity to a list of the drawing or of a definition, keeping order and counts.
-void AddEntity(JwEntityLists& l, const TEntJwwLine& r);
-void AddEntity(JwEntityLists& l, const TEntJwwEnko& r);
-void AddEntity(JwEntityLists& l, const TEntJwwTen& r);
-void AddEntity(JwEntityLists& l, const TEntJwwMoji& r);
-void AddEntity(JwEntityLists& l, const TEntJwwSunpo& r);
-void AddEntity(JwEntityLists& l, const TEntJwwSolid& r);
-void AddEntity(JwEntityLists& l, const TEntJwwBlock& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwLine& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwEnko& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwTen& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwMoji& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwSunpo& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwSolid& r);
-void AddMember(TEntJwwBlockDef& d, const TEntJwwBlock& r);
+// Where a record of each kind goes in a drawing's lists and in a definition.
+template <typename R> struct JwSlot;
+template <int32_t K, auto List, auto N, auto MList, auto MN> struct JwSlotOf {
+    static constexpr int32_t kind = K;
+    static constexpr auto list = List, n = N, mList = MList, mN = MN;
+};
+// clang-format off
+template <> struct JwSlot<TEntJwwLine> : JwSlotOf<JwwKind::Line, &JwEntityLists::EntLine, &JwEntityLists::EntLineN, &TEntJwwBlockDef::mLine, &TEntJwwBlockDef::mLineN> {};
+template <> struct JwSlot<TEntJwwEnko> : JwSlotOf<JwwKind::Enko, &JwEntityLists::EntEnko, &JwEntityLists::EntEnkoN, &TEntJwwBlockDef::mEnko, &TEntJwwBlockDef::mEnkoN> {};
+template <> struct JwSlot<TEntJwwTen> : JwSlotOf<JwwKind::Ten, &JwEntityLists::EntTen, &JwEntityLists::EntTenN, &TEntJwwBlockDef::mTen, &TEntJwwBlockDef::mTenN> {};
+template <> struct JwSlot<TEntJwwMoji> : JwSlotOf<JwwKind::Moji, &JwEntityLists::EntMoji, &JwEntityLists::EntMojiN, &TEntJwwBlockDef::mMoji, &TEntJwwBlockDef::mMojiN> {};
+template <> struct JwSlot<TEntJwwSunpo> : JwSlotOf<JwwKind::Sunpo, &JwEntityLists::EntSunpo, &JwEntityLists::EntSunpoN, &TEntJwwBlockDef::mSunpo, &TEntJwwBlockDef::mSunpoN> {};
+template <> struct JwSlot<TEntJwwSolid> : JwSlotOf<JwwKind::Solid, &JwEntityLists::EntSolid, &JwEntityLists::EntSolidN, &TEntJwwBlockDef::mSolid, &TEntJwwBlockDef::mSolidN> {};
+template <> struct JwSlot<TEntJwwBlock> : JwSlotOf<JwwKind::Block, &JwEntityLists::EntBlock, &JwEntityLists::EntBlockN, &TEntJwwBlockDef::mBlock, &TEntJwwBlockDef::mBlockN> {};
+// clang-format on
+
+// Appends an entity (any of the seven records) to the drawing's lists, keeping the order list
+// and the count in step.
+template <typename R> void AddEntity(JwEntityLists& l, const R& r) {
+    using S = JwSlot<R>;
+    l.EntNo.append(TEntJwwNo{S::kind, l.*S::n});
+    (l.*S::list).append(r);
+    ++(l.*S::n);
+}
+
+// The same for a definition's members; N follows.
+template <typename R> void AddMember(TEntJwwBlockDef& d, const R& r) {
+    using S = JwSlot<R>;
+    d.mNo.append(TEntJwwNo{S::kind, d.*S::mN});
+    (d.*S::mList).append(r);
+    ++(d.*S::mN);
+    d.N = static_cast<int32_t>(d.mNo.size());
+}
 
 // Every field of a record as hex text (record layout, strings as UTF-16), so that records can
 // be compared with EXPECT_EQ and a difference shows where it is.
