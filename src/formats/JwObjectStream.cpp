@@ -423,7 +423,7 @@ void JwObjectStream::readPointFields(TEntJwwTen& r, bool checked, double default
     }
 }
 
-void JwObjectStream::readMojiFixed(TEntJwwMoji& r, bool checked) {
+void JwObjectStream::readMojiBody(TEntJwwMoji& r, bool checked) {
     const char* p = recordBytes(kMojiFixedSize, checked);
     r.att = decodeAttr(p);
     r.start_x = at<double>(p, 15);
@@ -441,14 +441,14 @@ void JwObjectStream::readMojiFixed(TEntJwwMoji& r, bool checked) {
 }
 
 void JwObjectStream::readMoji(TEntJwwMoji& r) {
-    readMojiFixed(r, true);
+    readMojiBody(r, true);
 }
 
 // Of a dimension only the value text and the last auxiliary point are checked reads.
 void JwObjectStream::readSunpo(TEntJwwSunpo& r) {
     r.att = ReadAttr(in_, version_);
     decodeLine(recordBytes(kLineSize, false), r.Sen);
-    readMojiFixed(r.Moji, true);
+    readMojiBody(r.Moji, true);
     if (version_ >= 420) {
         in_.read(r.bSxfMode);
         decodeLine(recordBytes(kLineSize, false), r.Ho1);

@@ -38,7 +38,8 @@ struct JwEntityLists {
     int32_t EntSolidN = 0;
     QList<TEntJwwBlock> EntBlock;
     int32_t EntBlockN = 0;
-    // The definitions reached in the file; n2 keeps the announced count.
+    // The definitions reached in the file; n2 keeps the announced count. Likewise a
+    // definition's N keeps its announced member count and mNo holds the members stored.
     QList<TEntJwwBlockDef> EntBlockDef;
     int32_t EntBlockDefN = 0;
     QList<TEntJwwBlockTree> EntBlockTree;
@@ -115,7 +116,7 @@ private:
     void readSolid(TEntJwwSolid& r);
     void readBlock(TEntJwwBlock& r);
     void readPointFields(TEntJwwTen& r, bool checked, double defaultBairitsu);
-    void readMojiFixed(TEntJwwMoji& r, bool checked);
+    void readMojiBody(TEntJwwMoji& r, bool checked);
 
     ByteCursor& in_;
     int32_t version_;
