@@ -471,6 +471,29 @@ TEST(JwwStream, StringModeDecidesOverControlCharacters) {
     }
 }
 
+// One reader serves every drawing opened: a second read leaves nothing of the first.
+TEST(JwwStream, ReadingAgainReplacesEverything) {
+    JwwFixture first = OneOfEachDrawing(700);
+    first.strings = StrForm::Utf16;
+    first.images = {{"a.png", "1234"}};
+    JwwFixture second(600);
+    AddEntity(second.lists, testing::SampleLine(9));
+    TJwwData d;
+    d.BindImageExr = true;
+    ASSERT_TRUE(d.FileInBytes(BuildJww(first)));
+    ASSERT_GT(d.EntBlockTreeN, 0);
+    ASSERT_EQ(d.BindImageN, 1);
+    ASSERT_TRUE(d.FileInBytes(BuildJww(second)));
+    ExpectLists(d, second.lists, 600);
+    EXPECT_EQ(d.EntBlockDefN, 0);
+    EXPECT_TRUE(d.EntBlockDef.isEmpty());
+    EXPECT_EQ(d.EntBlockTreeN, 0);
+    EXPECT_EQ(d.EntBlockNum, 0);
+    EXPECT_EQ(d.BindImageN, 0);
+    EXPECT_FALSE(d.MojiEncode);
+    EXPECT_EQ(d.Enthd.n2, 0);
+}
+
 // --- Damaged streams -----------------------------------------------------------------------
 
 // Cutting the file at each boundary of the stream: what is kept and whether the read fails.
