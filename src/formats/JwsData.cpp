@@ -1,0 +1,155 @@
+#include "formats/JwsData.h"
+
+#include "formats/ByteCursor.h"
+#include "util/TextUtils.h"
+
+#include <QFile>
+
+namespace qelt {
+namespace {
+
+constexpr const char* kSignature = "JwsData";
+constexpr qsizetype kSignatureSize = 7;
+// Between the signature and the version: 193 bytes Jw_cad leaves unused.
+constexpr qsizetype kUnusedSize = 193;
+constexpr int kGroups = 16;
+
+bool versionAccepted(int32_t v) {
+    return v >= 230 && v <= 700;
+}
+
+QByteArray ReadWholeFile(const QString& name, bool& ok) {
+    QFile file(name);
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TJwsData::TJwsData() {
+    DataInit();
+}
+
+TJwsData::~TJwsData() {
+    DataFree();
+}
+
+void TJwsData::DataInit() {
+    Enthd = TEntJwsHeader{};
+    EntLgrp.clear();
+    EntMoj.clear();
+    ClearEntities();
+    BindImageInit();
+    MojiEncode = false;
+    readEnd_ = 0;
+    skippedTags_ = 0;
+}
+
+void TJwsData::DataFree() {
+    DataInit();
+}
+
+void TJwsData::BindImageInit() {
+    BindImage.clear();
+    BindImageN = 0;
+}
+
+bool TJwsData::FileCheck(const QString& FName) {
+    QFile file(FName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(kSignatureSize + kUnusedSize + 4);
+    if (head.size() < kSignatureSize + kUnusedSize + 4) return false;
+    if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
+        return false;
+    return versionAccepted(
+        LoadLittleEndian<int32_t>(head.constData() + kSignatureSize + kUnusedSize));
+}
+
+bool TJwsData::FileHeaderIn(const QString& FName) {
+    bool opened = false;
+    const QByteArray bytes = ReadWholeFile(FName, opened);
+    if (!opened) {
+        DataInit();
+        return false;
+    }
+    return FileHeaderInBytes(bytes);
+}
+
+bool TJwsData::FileIn(const QString& FName) {
+    bool opened = false;
+    const QByteArray bytes = ReadWholeFile(FName, opened);
+    if (!opened) {
+        DataInit();
+        return false;
+    }
+    return FileInBytes(bytes);
+}
+
+bool TJwsData::FileHeaderInBytes(QByteArrayView bytes) {
+    DataInit();
+    ByteCursor in(bytes);
+    const bool ok = ReadHeader(in);
+    readEnd_ = in.pos();
+    return ok;
+}
+
+bool TJwsData::FileInBytes(QByteArrayView bytes) {
+    DataInit();
+    ByteCursor in(bytes);
+    if (!ReadHeader(in)) {
+        readEnd_ = in.pos();
+        return false;
+    }
+    // Figures keep the control characters of their strings; there is no image list after the
+    // block definitions, whatever the version.
+    JwObjectStream stream(in, Enthd.jwVer, JwStringMode::Keep, MojiEncode);
+    bool ok = true;
+    try {
+        stream.ReadMainList(*this, Enthd.n1, Enthd.n2);
+        stream.ReadBlockDefs(*this, Enthd.n2);
+    } catch (...) {
+        ok = false; // what was read stays
+    }
+    readEnd_ = in.pos();
+    skippedTags_ = stream.skippedTags();
+    try {
+        MakeBlockTree();
+    } catch (...) {
+        ok = false;
+    }
+    return ok;
+}
+
+bool TJwsData::ReadHeader(ByteCursor& in) {
+    EntLgrp = QList<TEntJwwLayerGroup>(kGroups);
+    TEntJwsHeader& h = Enthd;
+    try {
+        h.jwID = AnsiBytesToText(in.take(kSignatureSize));
+        if (h.jwID != QLatin1String(kSignature)) throw JwIoError("JWS-Header Error");
+        in.skip(kUnusedSize);
+        in.read(h.jwVer);
+        if (!versionAccepted(h.jwVer)) throw JwIoError("JWS-Version Error");
+        in.read(h.BasePoint_x);
+        in.read(h.BasePoint_y);
+        // A figure stores only the scales of its layer groups; they are shown, not protected,
+        // write layer 0, without names.
+        for (TEntJwwLayerGroup& g : EntLgrp) {
+            in.read(g.adScale);
+            g.anGLay = 2;
+            g.anWriteLay = 0;
+            g.anGLayProtect = 0;
+            g.aStrGLayName.clear();
+        }
+        for (int32_t* v : {&h.dmy01, &h.dmy02, &h.dmy03, &h.dmy04, &h.dmy05, &h.dmy06})
+            in.read(*v);
+        for (double* v :
+             {&h.dmy11, &h.dmy12, &h.dmy13, &h.dmy14, &h.dmy15, &h.dmy16, &h.Mx1, &h.My1, &h.Mx2})
+            in.read(*v);
+        in.readChecked(h.My2);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace qelt

@@ -1,0 +1,172 @@
+// JWS figures: the fixed header, the shared object stream with strings kept as stored, and the
+// real figures of Jw_cad's library.
+
+#include "formats/JwsData.h"
+#include "formats/JwwData.h"
+#include "support/JwsWriter.h"
+#include "support/JwwWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace qelt {
+namespace {
+
+using namespace qelt::testing;
+
+QString WriteTemp(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath("figure.jws");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+TEST(JwsData, FileCheckAcceptsVersions230To700) {
+    QTemporaryDir dir;
+    const struct {
+        int32_t version;
+        bool accepted;
+    } cases[] = {{229, false}, {230, true}, {700, true}, {701, false}};
+    for (const auto& c : cases) {
+        JwsFixture f;
+        f.version = c.version;
+        EXPECT_EQ(TJwsData::FileCheck(WriteTemp(dir, BuildJws(f))), c.accepted) << c.version;
+    }
+    QByteArray wrongSignature = BuildJws(JwsFixture{});
+    wrongSignature[6] = 'X';
+    EXPECT_FALSE(TJwsData::FileCheck(WriteTemp(dir, wrongSignature)));
+    EXPECT_FALSE(TJwsData::FileCheck(WriteTemp(dir, BuildJws(JwsFixture{}).left(203))));
+    EXPECT_FALSE(TJwsData::FileCheck(dir.filePath("missing.jws")));
+}
+
+TEST(JwsData, HeaderGivesLayerGroupsTheirScalesAndNothingElse) {
+    JwsFixture f;
+    f.baseX = 12.5;
+    f.baseY = -3;
+    for (int g = 0; g < 16; ++g)
+        f.scales[g] = 10 * (g + 1);
+    TJwsData d;
+    ASSERT_TRUE(d.FileInBytes(BuildJws(f)));
+    EXPECT_EQ(d.Enthd.jwID, "JwsData");
+    EXPECT_EQ(d.Enthd.BasePoint_x, 12.5);
+    EXPECT_EQ(d.Enthd.BasePoint_y, -3);
+    EXPECT_EQ(d.Enthd.dmy06, 6);
+    EXPECT_EQ(d.Enthd.My2, 4);
+    ASSERT_EQ(d.EntLgrp.size(), 16);
+    for (int g = 0; g < 16; ++g) {
+        EXPECT_EQ(d.EntLgrp[g].adScale, 10 * (g + 1));
+        EXPECT_EQ(d.EntLgrp[g].anGLay, 2);
+        EXPECT_EQ(d.EntLgrp[g].anWriteLay, 0);
+        EXPECT_EQ(d.EntLgrp[g].anGLayProtect, 0);
+        EXPECT_TRUE(d.EntLgrp[g].aStrGLayName.isEmpty());
+    }
+    EXPECT_TRUE(d.EntMoj.isEmpty());
+}
+
+TEST(JwsData, HeaderCutBeforeItsLastFieldFails) {
+    const QByteArray whole = BuildJws(JwsFixture{});
+    TJwsData d;
+    EXPECT_FALSE(d.FileInBytes(QByteArrayView(whole).first(kJwsHeaderSize - 8))); // My2 missing
+    EXPECT_TRUE(d.EntLine.isEmpty());
+    EXPECT_TRUE(d.FileHeaderInBytes(QByteArrayView(whole).first(kJwsHeaderSize - 7)));
+}
+
+TEST(JwsData, Version700ReadsToTheEndOfTheBlockDefinitionsWithoutImages) {
+    JwsFixture f;
+    AddEntity(f.lists, SampleLine(1));
+    AddEntity(f.lists, SampleMoji(2, QString::fromUtf8("流し台")));
+    AddEntity(f.lists, SampleBlock(3, 5));
+    TEntJwwBlockDef def;
+    def.nNumber = 5;
+    def.strName = "sink";
+    AddMember(def, SampleEnko(4));
+    f.lists.EntBlockDef.append(def);
+    f.lists.EntBlockDefN = 1;
+    const QByteArray bytes = BuildJws(f);
+
+    TJwsData d;
+    d.BindImageExp = d.BindImageExr = true; // a figure has no image list all the same
+    ASSERT_TRUE(d.FileInBytes(bytes));
+    EXPECT_EQ(d.readEndOffset(), bytes.size());
+    EXPECT_EQ(d.Enthd.n1, 3);
+    EXPECT_EQ(d.Enthd.n2, 1);
+    EXPECT_EQ(d.EntMoji.value(0).str, QString::fromUtf8("流し台"));
+    EXPECT_EQ(d.BindImageN, 0);
+    ASSERT_EQ(d.EntBlockTreeN, 1);
+    EXPECT_EQ(d.EntBlockTree[0].name, "sink");
+    EXPECT_EQ(d.EntBlockNum, 1);
+}
+
+TEST(JwsData, Version300UsesTheOldAttributeLayout) {
+    JwsFixture f;
+    f.version = 300;
+    TEntJwwLine line = SampleLine(7);
+    line.att.nPenWidth = 35; // not stored by files of this age
+    AddEntity(f.lists, line);
+    TJwsData d;
+    ASSERT_TRUE(d.FileInBytes(BuildJws(f)));
+    ASSERT_EQ(d.EntLineN, 1);
+    TEntJwwLine expected = line;
+    expected.att.nPenWidth = 0;
+    EXPECT_EQ(RecordHex(d.EntLine[0]), RecordHex(expected));
+}
+
+TEST(JwsData, StringsKeepControlCharactersThatDrawingsLose) {
+    const QString withTab = QStringLiteral("A\tB");
+    JwsFixture fig;
+    AddEntity(fig.lists, SampleMoji(1, withTab));
+    TJwsData jws;
+    ASSERT_TRUE(jws.FileInBytes(BuildJws(fig)));
+    EXPECT_EQ(jws.EntMoji.value(0).str, withTab);
+
+    JwwFixture drawing;
+    AddEntity(drawing.lists, SampleMoji(1, withTab));
+    TJwwData jww;
+    ASSERT_TRUE(jww.FileInBytes(BuildJww(drawing)));
+    EXPECT_EQ(jww.EntMoji.value(0).str, "AB");
+}
+
+TEST(JwsData, StreamCutInTheMainListKeepsWhatWasRead) {
+    JwsFixture f;
+    for (int i = 0; i < 3; ++i)
+        AddEntity(f.lists, SampleLine(i));
+    const QByteArray whole = BuildJws(f);
+    TJwsData d;
+    EXPECT_FALSE(d.FileInBytes(QByteArrayView(whole).first(whole.size() - 2 - 47 - 2))); // 2 lines
+    EXPECT_EQ(d.EntLineN, 2);
+    EXPECT_EQ(d.Enthd.n1, 3);
+}
+
+TEST(JwsSamples, EveryFigureReadsToTheEndOfTheFile) {
+    const QDir folder(QStringLiteral(QELT_SAMPLES_DIR "/jws"));
+    if (!folder.exists()) GTEST_SKIP() << "no sample figures at " << QELT_SAMPLES_DIR "/jws";
+    QStringList names;
+    for (const QString& n : folder.entryList(QDir::Files, QDir::Name))
+        if (n.endsWith(".jws", Qt::CaseInsensitive)) names << n;
+    ASSERT_FALSE(names.isEmpty());
+    QSet<int32_t> versions;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(TJwsData::FileCheck(path));
+        TJwsData d;
+        ASSERT_TRUE(d.FileIn(path));
+        EXPECT_EQ(d.readEndOffset(), QFileInfo(path).size());
+        EXPECT_EQ(d.skippedTagCount(), 0);
+        EXPECT_EQ(d.Enthd.n1, d.EntNo.size());
+        EXPECT_EQ(d.Enthd.n2, d.EntBlockDefN);
+        versions.insert(d.Enthd.jwVer);
+    }
+    std::printf("[ INFO ] %lld figures, versions:", static_cast<long long>(names.size()));
+    for (int32_t v : versions)
+        std::printf(" %d", v);
+    std::printf("\n");
+}
+
+} // namespace
+} // namespace qelt
