@@ -272,18 +272,18 @@ void TJwcData::DataInit() {
 }
 
 bool TJwcData::FileCheck(const QString& FName) {
-    return FileCheck(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
+    return FileCheckBytes(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
 }
 
-bool TJwcData::FileCheck(QByteArrayView head) {
+bool TJwcData::FileCheckBytes(QByteArrayView head) {
     return jwcio::SignatureMatches(head, kJwcSignature);
 }
 
 bool TJwcData::FileIn(const QString& FName) {
-    return FileIn(QByteArrayView(jwcio::ReadFile(FName)));
+    return FileInBytes(QByteArrayView(jwcio::ReadFile(FName)));
 }
 
-bool TJwcData::FileIn(QByteArrayView bytes) {
+bool TJwcData::FileInBytes(QByteArrayView bytes) {
     DataInit();
     ByteCursor file(bytes);
     try {

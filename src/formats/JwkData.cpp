@@ -61,18 +61,18 @@ void TJwkData::DataDefaultSet() {
 }
 
 bool TJwkData::FileCheck(const QString& FName) {
-    return FileCheck(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
+    return FileCheckBytes(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
 }
 
-bool TJwkData::FileCheck(QByteArrayView head) {
+bool TJwkData::FileCheckBytes(QByteArrayView head) {
     return jwcio::SignatureMatches(head, kJwkSignature);
 }
 
 bool TJwkData::FileIn(const QString& FName) {
-    return FileIn(QByteArrayView(jwcio::ReadFile(FName)));
+    return FileInBytes(QByteArrayView(jwcio::ReadFile(FName)));
 }
 
-bool TJwkData::FileIn(QByteArrayView bytes) {
+bool TJwkData::FileInBytes(QByteArrayView bytes) {
     DataInit();
     DataDefaultSet();
     ByteCursor file(bytes);

@@ -38,13 +38,13 @@ public:
     // True when the file starts with the JWK signature.
     static bool FileCheck(const QString& FName);
     // The same on the file's first bytes.
-    static bool FileCheck(QByteArrayView head);
+    static bool FileCheckBytes(QByteArrayView head);
 
     // Reads the whole file. False when it cannot be opened or is damaged or short; whatever was
     // read before the fault is kept.
     bool FileIn(const QString& FName);
     // The same on the bytes of a whole file.
-    bool FileIn(QByteArrayView bytes);
+    bool FileInBytes(QByteArrayView bytes);
 
 private:
     void FileHeaderIn(ByteCursor& file);

@@ -18,7 +18,7 @@ using fixtures::JwcTextRecord;
 using fixtures::WriteJwc;
 
 bool Read(TJwcData& jwc, const QByteArray& bytes) {
-    return jwc.FileIn(QByteArrayView(bytes));
+    return jwc.FileInBytes(QByteArrayView(bytes));
 }
 
 std::string u8(const QString& s) {
@@ -73,7 +73,7 @@ TEST(JwcReader, FileCheckAcceptsOnlyTheExactSignature) {
         {"", false},                                            // empty file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TJwcData::FileCheck(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
+        EXPECT_EQ(TJwcData::FileCheckBytes(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
 }
 
 TEST(JwcReader, ReadsFromAFileAndFailsOnAMissingOne) {

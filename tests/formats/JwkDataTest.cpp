@@ -19,7 +19,7 @@ using fixtures::JwkFixture;
 using fixtures::WriteJwk;
 
 bool Read(TJwkData& jwk, const QByteArray& bytes) {
-    return jwk.FileIn(QByteArrayView(bytes));
+    return jwk.FileInBytes(QByteArrayView(bytes));
 }
 
 std::string u8(const QString& s) {
@@ -42,7 +42,7 @@ TEST(JwkReader, FileCheckAcceptsOnlyTheExactSignature) {
         {"", false},                                                   // empty file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TJwkData::FileCheck(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
+        EXPECT_EQ(TJwkData::FileCheckBytes(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
 }
 
 // The header fields 2, 0, 0, 1, 0, 0, 1, 5, 50: two lines, one text, a five-byte pool, scale 50.
