@@ -563,4 +563,27 @@ void JwObjectStream::ReadBlockDefs(JwEntityLists& lists, int32_t& n2) {
     }
 }
 
+JwStreamResult ReadEntityStream(ByteCursor& in, int32_t version, JwStringMode strings,
+                                bool& mojiEncode, JwEntityLists& lists, int32_t& n1, int32_t& n2,
+                                const std::function<void()>& after) {
+    JwStreamResult result;
+    JwObjectStream stream(in, version, strings, mojiEncode);
+    try {
+        stream.ReadMainList(lists, n1, n2);
+        stream.ReadBlockDefs(lists, n2);
+        if (after) after();
+    } catch (...) {
+        // "File I/O Error" (or an allocation that failed): what was read stays.
+        result.complete = false;
+    }
+    result.endOffset = in.pos();
+    result.skippedTags = stream.skippedTags();
+    try {
+        lists.MakeBlockTree();
+    } catch (...) {
+        result.complete = false;
+    }
+    return result;
+}
+
 } // namespace qelt

@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace qelt {
 
@@ -128,5 +129,18 @@ private:
     int64_t skippedTags_ = 0;
     char scratch_[96] = {};
 };
+
+// What one read of an object stream came to.
+struct JwStreamResult {
+    bool complete = true;    // false when an error ended the stream; what was read stays
+    qsizetype endOffset = 0; // where reading stopped
+    int64_t skippedTags = 0;
+};
+
+// Reads the main list and the block definitions into lists, then `after` (a drawing's image
+// list), and builds the block tree whatever happened on the way.
+JwStreamResult ReadEntityStream(ByteCursor& in, int32_t version, JwStringMode strings,
+                                bool& mojiEncode, JwEntityLists& lists, int32_t& n1, int32_t& n2,
+                                const std::function<void()>& after = {});
 
 } // namespace qelt

@@ -102,22 +102,11 @@ bool TJwsData::FileInBytes(QByteArrayView bytes) {
     }
     // Figures keep the control characters of their strings; there is no image list after the
     // block definitions, whatever the version.
-    JwObjectStream stream(in, Enthd.jwVer, JwStringMode::Keep, MojiEncode);
-    bool ok = true;
-    try {
-        stream.ReadMainList(*this, Enthd.n1, Enthd.n2);
-        stream.ReadBlockDefs(*this, Enthd.n2);
-    } catch (...) {
-        ok = false; // what was read stays
-    }
-    readEnd_ = in.pos();
-    skippedTags_ = stream.skippedTags();
-    try {
-        MakeBlockTree();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    const JwStreamResult r = ReadEntityStream(in, Enthd.jwVer, JwStringMode::Keep, MojiEncode,
+                                              *this, Enthd.n1, Enthd.n2);
+    readEnd_ = r.endOffset;
+    skippedTags_ = r.skippedTags;
+    return r.complete;
 }
 
 bool TJwsData::ReadHeader(ByteCursor& in) {

@@ -152,27 +152,16 @@ bool TJwwData::FileInBytes(QByteArrayView bytes) {
         readEnd_ = in.pos();
         return false;
     }
-    JwObjectStream stream(in, Enthd.jwVer, JwStringMode::Clean, MojiEncode);
-    bool ok = true;
-    try {
-        stream.ReadMainList(*this, Enthd.n1, Enthd.n2);
-        stream.ReadBlockDefs(*this, Enthd.n2);
-        if (Enthd.jwVer >= 700) {
-            BindImageInit();
-            if (BindImageExp || BindImageExr) ReadBindImages(in);
-        }
-    } catch (...) {
-        // "File I/O Error" (or an allocation that failed): what was read stays.
-        ok = false;
-    }
-    readEnd_ = in.pos();
-    skippedTags_ = stream.skippedTags();
-    try {
-        MakeBlockTree();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    const JwStreamResult r = ReadEntityStream(in, Enthd.jwVer, JwStringMode::Clean, MojiEncode,
+                                              *this, Enthd.n1, Enthd.n2, [&] {
+                                                  if (Enthd.jwVer < 700) return;
+                                                  BindImageInit();
+                                                  if (BindImageExp || BindImageExr)
+                                                      ReadBindImages(in);
+                                              });
+    readEnd_ = r.endOffset;
+    skippedTags_ = r.skippedTags;
+    return r.complete;
 }
 
 bool TJwwData::ReadHeader(ByteCursor& in) {
