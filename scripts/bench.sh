@@ -3,6 +3,7 @@
 # Usage: scripts/bench.sh [BUILD_DIR] [benchmark options, e.g. --benchmark_filter=FileIn]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
 build=${1:-"$root/build-bench"}
 shift || true
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQELT_SANITIZE=OFF >/dev/null
