@@ -81,16 +81,16 @@ JwwHeaderSpec DistinctHeader(int32_t version) {
     return s;
 }
 
-QByteArray HeaderBytes(const JwwHeaderSpec& spec) {
+QByteArray HeaderBytes(const JwwHeaderSpec& desc) {
     LeWriter w;
-    WriteJwwHeader(w, spec);
+    WriteJwwHeader(w, desc);
     return w.bytes;
 }
 
 // Reads a header-only file (the stream's count missing) with FileHeaderIn.
-TJwwData ReadHeaderOnly(const JwwHeaderSpec& spec) {
+TJwwData ReadHeaderOnly(const JwwHeaderSpec& desc) {
     TJwwData d;
-    EXPECT_TRUE(d.FileHeaderInBytes(HeaderBytes(spec)));
+    EXPECT_TRUE(d.FileHeaderInBytes(HeaderBytes(desc)));
     return d;
 }
 
@@ -140,11 +140,11 @@ TEST(JwwHeader, RejectsWrongSignatureAndVersionAndKeepsDefaults) {
         {"version 701", "JwwData.", 701},
     };
     for (const Row& row : rows) {
-        JwwHeaderSpec spec = DistinctHeader(600);
-        spec.hd.jwID = QString::fromLatin1(row.sig);
-        spec.hd.jwVer = row.version;
+        JwwHeaderSpec desc = DistinctHeader(600);
+        desc.hd.jwID = QString::fromLatin1(row.sig);
+        desc.hd.jwVer = row.version;
         TJwwData d;
-        EXPECT_FALSE(d.FileInBytes(HeaderBytes(spec) + QByteArray(4, '\0'))) << row.what;
+        EXPECT_FALSE(d.FileInBytes(HeaderBytes(desc) + QByteArray(4, '\0'))) << row.what;
         EXPECT_TRUE(d.Enthd.strMemo.isEmpty()) << row.what;
         EXPECT_EQ(d.Enthd.dBairitsu, 1) << row.what;
         EXPECT_EQ(d.EntNo.size(), 0) << row.what;
@@ -152,8 +152,8 @@ TEST(JwwHeader, RejectsWrongSignatureAndVersionAndKeepsDefaults) {
 }
 
 TEST(JwwHeader, ReadsEveryStepInOrder) {
-    const JwwHeaderSpec spec = DistinctHeader(700);
-    const TJwwData d = ReadHeaderOnly(spec);
+    const JwwHeaderSpec desc = DistinctHeader(700);
+    const TJwwData d = ReadHeaderOnly(desc);
     const TEntJwwHeader& h = d.Enthd;
     EXPECT_EQ(h.jwID, QStringLiteral("JwwData."));
     EXPECT_EQ(h.jwVer, 700);
@@ -274,9 +274,9 @@ TEST(JwwHeader, LineWidthModeFromMaxDrawWid) {
         {5, false, 5},       // an ordinary width
     };
     for (const Row& row : rows) {
-        JwwHeaderSpec spec(600);
-        spec.hd.nMaxDrawWid = row.stored;
-        const TJwwData d = ReadHeaderOnly(spec);
+        JwwHeaderSpec desc(600);
+        desc.hd.nMaxDrawWid = row.stored;
+        const TJwwData d = ReadHeaderOnly(desc);
         EXPECT_EQ(d.Enthd.bSenHaba100, row.hundredths) << row.stored;
         EXPECT_EQ(d.Enthd.nMaxDrawWidBak, row.bak) << row.stored;
     }
@@ -285,13 +285,13 @@ TEST(JwwHeader, LineWidthModeFromMaxDrawWid) {
 TEST(JwwHeader, TextSizesThatAreNoNumbersAreRepaired) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    JwwHeaderSpec spec(600);
-    spec.mojiTypes[0] = TEntJwwMojiType{nan, nan, 0.5, 1}; // spacing valid: kept
-    spec.mojiTypes[1] = TEntJwwMojiType{2, -inf, inf, 2};  // only the invalid ones change
-    spec.hd.dMojiSizeX = inf;
-    spec.hd.dMojiSizeY = 7;
-    spec.hd.dMojiKankaku = nan;
-    const TJwwData d = ReadHeaderOnly(spec);
+    JwwHeaderSpec desc(600);
+    desc.mojiTypes[0] = TEntJwwMojiType{nan, nan, 0.5, 1}; // spacing valid: kept
+    desc.mojiTypes[1] = TEntJwwMojiType{2, -inf, inf, 2};  // only the invalid ones change
+    desc.hd.dMojiSizeX = inf;
+    desc.hd.dMojiSizeY = 7;
+    desc.hd.dMojiKankaku = nan;
+    const TJwwData d = ReadHeaderOnly(desc);
     EXPECT_EQ(d.EntMoj[0].adMojiX, 3.0);
     EXPECT_EQ(d.EntMoj[0].adMojiY, 3.0);
     EXPECT_EQ(d.EntMoj[0].adMojiD, 0.5);
@@ -341,9 +341,9 @@ TEST(JwwHeader, StringForms) {
     };
     for (const Row& row : rows) {
         // The string stands in as the name of layer 0; the rest of the header follows.
-        JwwHeaderSpec spec(600);
-        spec.layers[0].aStrLayName = QStringLiteral("@@probe@@");
-        QByteArray bytes = HeaderBytes(spec);
+        JwwHeaderSpec desc(600);
+        desc.layers[0].aStrLayName = QStringLiteral("@@probe@@");
+        QByteArray bytes = HeaderBytes(desc);
         LeWriter probe;
         testing::WriteStr(probe, QStringLiteral("@@probe@@"));
         LeWriter replacement;

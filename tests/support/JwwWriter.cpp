@@ -92,18 +92,18 @@ JwwHeaderSpec::JwwHeaderSpec(int32_t version) {
         mojiTypes[i] = TEntJwwMojiType{2.0 + i, 2.5 + i, 0.5, i + 1};
 }
 
-void WriteJwwHeader(LeWriter& w, const JwwHeaderSpec& spec) {
-    const TEntJwwHeader& h = spec.hd;
+void WriteJwwHeader(LeWriter& w, const JwwHeaderSpec& desc) {
+    const TEntJwwHeader& h = desc.hd;
     const int32_t v = h.jwVer;
     w.raw(TextToAnsiBytes(h.jwID).leftJustified(8, '\0', true)); // no length prefix
     w.i32(v);
     WriteStr(w, h.strMemo);
     w.i32(h.nZumen).i32(h.nWriteGLay);
     for (int g = 0; g < 16; ++g) {
-        const TEntJwwLayerGroup& grp = spec.groups[g];
+        const TEntJwwLayerGroup& grp = desc.groups[g];
         w.i32(grp.anGLay).i32(grp.anWriteLay).f64(grp.adScale).i32(grp.anGLayProtect);
         for (int l = 0; l < 16; ++l)
-            w.i32(spec.layers[g * 16 + l].aanLay).i32(spec.layers[g * 16 + l].aanLayProtect);
+            w.i32(desc.layers[g * 16 + l].aanLay).i32(desc.layers[g * 16 + l].aanLayProtect);
     }
     w.zeros(56);
     w.i32(h.lnSunpou1).i32(h.lnSunpou2).i32(h.lnSunpou3).i32(h.lnSunpou4).i32(h.lnSunpou5);
@@ -112,9 +112,9 @@ void WriteJwwHeader(LeWriter& w, const JwwHeaderSpec& spec) {
     w.f64(h.DPPrtGenten_x).f64(h.DPPrtGenten_y).f64(h.dPrtBairitsu).i32(h.nPrtSet);
     w.i32(h.nMemoriMode).f64(h.dMemoriHyoujiMin).f64(h.dMemoriX).f64(h.dMemoriY);
     w.f64(h.DpMemoriKjTen_x).f64(h.DpMemoriKjTen_y);
-    for (const TEntJwwLayer& l : spec.layers)
+    for (const TEntJwwLayer& l : desc.layers)
         WriteStr(w, l.aStrLayName);
-    for (const TEntJwwLayerGroup& g : spec.groups)
+    for (const TEntJwwLayerGroup& g : desc.groups)
         WriteStr(w, g.aStrGLayName);
     w.f64(h.dKageLevel).f64(h.dKageIdo).i32(h.nKage9_15JiFlg).f64(h.dKabeKageLevel);
     if (v >= 300) w.f64(h.dTenkuuZuLevel).f64(h.dTenkuuZuEnkoR);
@@ -135,22 +135,22 @@ void WriteJwwHeader(LeWriter& w, const JwwHeaderSpec& spec) {
     for (double d : h.adFukusenSuuchi)
         w.f64(d);
     w.f64(h.dRyougawaFukusenTomeDe);
-    for (const TEntJwwColorNo& c : spec.pens)
+    for (const TEntJwwColorNo& c : desc.pens)
         w.i32(c.aPenColor).i32(c.anPenWidth);
-    for (const TEntJwwColorNo& c : spec.pens)
+    for (const TEntJwwColorNo& c : desc.pens)
         w.i32(c.aPrtPenColor).i32(c.anPrtPenWidth).f64(c.adPrtTenHankei);
-    for (const TEntJwwLineTypeNo& t : spec.lineTypes1)
+    for (const TEntJwwLineTypeNo& t : desc.lineTypes1)
         w.i32(t.alLType)
             .i32(t.anTokushuSenUintDot)
             .i32(t.anTokushuSenPich)
             .i32(t.anPrtTokushuSenPich);
-    for (const TEntJwwRandomLineNo& t : spec.randomLines)
+    for (const TEntJwwRandomLineNo& t : desc.randomLines)
         w.i32(t.alLType)
             .i32(t.anRandSenWide)
             .i32(t.anTokushuSenPich)
             .i32(t.anPrtRandSenWide)
             .i32(t.anPrtTokushuSenPich);
-    for (const TEntJwwLineTypeNo& t : spec.lineTypes3)
+    for (const TEntJwwLineTypeNo& t : desc.lineTypes3)
         w.i32(t.alLType)
             .i32(t.anTokushuSenUintDot)
             .i32(t.anTokushuSenPich)
@@ -168,25 +168,25 @@ void WriteJwwHeader(LeWriter& w, const JwwHeaderSpec& spec) {
         w.f64(h.dSenNagasaSnpou).f64(h.dBoxSunpouX).f64(h.dBoxSunpouY).f64(h.dEnHankeiSnpou);
     if (v >= 230) w.i32(h.nSolidNinniColor).i32(h.SolidColor);
     if (v >= 420) {
-        for (const TEntJwwColorExNo& c : spec.colorsEx)
+        for (const TEntJwwColorExNo& c : desc.colorsEx)
             w.i32(c.aPenColor).i32(c.anPenWidth);
-        for (const TEntJwwColorExNo& c : spec.colorsEx) {
+        for (const TEntJwwColorExNo& c : desc.colorsEx) {
             WriteStr(w, c.astrUDColorName);
             w.i32(c.aPrtPenColor).i32(c.anPrtPenWidth).f64(c.adPrtTenHankei);
         }
-        for (const TEntJwwLineTypeExNo& t : spec.lineTypesEx)
+        for (const TEntJwwLineTypeExNo& t : desc.lineTypesEx)
             w.i32(t.alLType)
                 .i32(t.anTokushuSenUintDot)
                 .i32(t.anTokushuSenPich)
                 .i32(t.anPrtTokushuSenPich);
-        for (const TEntJwwLineTypeExNo& t : spec.lineTypesEx) {
+        for (const TEntJwwLineTypeExNo& t : desc.lineTypesEx) {
             WriteStr(w, t.astrUDLTypeName);
             w.i32(t.anUDLTypeSegment);
             for (int i = 1; i <= 10; ++i)
                 w.f64(t.aadUDLTypePitch[i]);
         }
     }
-    for (const TEntJwwMojiType& m : spec.mojiTypes)
+    for (const TEntJwwMojiType& m : desc.mojiTypes)
         w.f64(m.adMojiX).f64(m.adMojiY).f64(m.adMojiD).i32(m.anMojiCol);
     w.f64(h.dMojiSizeX).f64(h.dMojiSizeY).f64(h.dMojiKankaku).i32(h.nMojiColor).i32(h.nMojiShu);
     w.f64(h.dMojiSeiriGyouKan).f64(h.dMojiSeiriSuu).i32(h.nMojiKijunZureOn);
