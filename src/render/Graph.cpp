@@ -1,0 +1,464 @@
+#include "render/Graph.h"
+
+#include "render/ImageCache.h"
+#include "render/JwState.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace qelt {
+
+namespace {
+
+constexpr double kRotationTolerance = 1e-10;
+constexpr double kMaxPenPixels = 400;
+
+DashStyle dashOf(int typ) {
+    switch (typ) {
+    case 1:
+        return DashStyle::Dash;
+    case 2:
+        return DashStyle::Dot;
+    case 3:
+        return DashStyle::DashDot;
+    case 4:
+        return DashStyle::DashDotDot;
+    default:
+        return DashStyle::Solid;
+    }
+}
+
+} // namespace
+
+TGraph::TGraph(Canvas& canvas, JwState& state, ImageCache* images)
+    : C(canvas), S_(state), images_(images) {
+    if (images_ == nullptr) {
+        ownImages_ = std::make_unique<ImageCache>();
+        images_ = ownImages_.get();
+    }
+    GPt.reserve(160);
+    GPoly.reserve(160);
+}
+
+TGraph::~TGraph() = default;
+
+bool TGraph::IsRotated() const {
+    return std::fabs(AxisAn) > kRotationTolerance;
+}
+
+ClipWindow TGraph::ViewWindow() const {
+    return {S_.ViewMinX, S_.ViewMinY, S_.ViewMaxX, S_.ViewMaxY};
+}
+
+int TGraph::SizeCode(double size) const {
+    if (size <= DrawMinTan) return kDrawSmall;
+    if (size <= DrawMinCrs) return kDrawMedium;
+    return kDrawLarge;
+}
+
+// --- Screen primitives ----------------------------------------------------------------------
+
+void TGraph::GCls(uint32_t col) {
+    C.clear(col);
+}
+
+void TGraph::GPenSet(uint32_t col, int typ, double wid) {
+    setPen(col, dashOf(typ), wid);
+}
+
+void TGraph::setPen(uint32_t col, DashStyle dash, double thickness) {
+    C.setStroke({col, thickness, dash});
+    C.setFillColor(col);
+    dot_.color = col;
+}
+
+void TGraph::GLine(double x1, double y1, double x2, double y2) {
+    C.drawLine({x1, y1}, {x2, y2});
+}
+
+void TGraph::GTen(double x, double y) {
+    C.drawLine({x, y}, {x + 1, y}, dot_);
+}
+
+void TGraph::GBox(double x1, double y1, double x2, double y2) {
+    const bool thinX = std::fabs(x1 - x2) <= 2;
+    const bool thinY = std::fabs(y1 - y2) <= 2;
+    if (thinX && thinY) {
+        GTen(x1, y1);
+    } else if (thinX) {
+        GLine(x1, y1, x1, y2);
+    } else if (thinY) {
+        GLine(x1, y1, x2, y1);
+    } else {
+        C.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    }
+}
+
+void TGraph::GPolyline() {
+    if (GPoly.size() >= 2) C.drawPolyline(GPoly);
+}
+
+void TGraph::GSolid() {
+    if (GPoly.size() >= 3) C.fillPolygon(GPoly);
+}
+
+// --- Drawing to screen ----------------------------------------------------------------------
+
+void TGraph::GLTransPt(double x1, double y1, double& x2, double& y2) const {
+    x2 = (x1 - S_.ViewMinX) * S_.ViewScale;
+    y2 = S_.ViewHeightPx - (y1 - S_.ViewMinY) * S_.ViewScale;
+}
+
+void TGraph::GLRotPt(double& x, double& y) const {
+    if (!IsRotated()) return;
+    // The same arithmetic as RotatePoint, with the sine and cosine taken once per angle.
+    if (AxisAn != rotAn_) {
+        rotAn_ = AxisAn;
+        rotCos_ = std::cos(AxisAn);
+        rotSin_ = std::sin(AxisAn);
+    }
+    const double dx = x - AxisOx;
+    const double dy = y - AxisOy;
+    x = AxisOx + dx * rotCos_ - dy * rotSin_;
+    y = AxisOy + dx * rotSin_ + dy * rotCos_;
+}
+
+void TGraph::GLRotTpd() {
+    if (!IsRotated()) return;
+    for (TDPoint& p : GPt)
+        GLRotPt(p.X, p.Y);
+}
+
+void TGraph::dotAt(double x, double y) {
+    double sx = 0, sy = 0;
+    GLTransPt(x, y, sx, sy);
+    GTen(sx, sy);
+}
+
+// --- Pens -----------------------------------------------------------------------------------
+
+int TGraph::PenThickness(double wid) const {
+    if (!S_.JwAtt.GetDisplayMode()) return 1;
+    double px = wid * S_.ViewScale;
+    if (!(px >= 1)) px = 1; // also a width that is not a number
+    if (px > kMaxPenPixels) px = kMaxPenPixels;
+    return static_cast<int>(std::nearbyint(px)); // default rounding: half to even
+}
+
+uint32_t TGraph::layerColor(int lay, int col) const {
+    const TgraAttribute& att = S_.JwAtt;
+    if (lay < 0 || lay >= TgraAttribute::jwvLayN) lay = 0;
+    const int groupState = att.GetAttrGLayerState(lay / 16);
+    if (groupState == kLayHidden) return att.GetBackColor();
+    if (groupState == kLayReference) return att.GetGrayColor();
+    const int layerState = att.GetAttrLayerState(lay);
+    if (layerState == kLayHidden) return att.GetBackColor();
+    if (layerState == kLayReference) return att.GetGrayColor();
+    return att.GetAttrColcol(col);
+}
+
+void TGraph::GLPenSet(int lay, int col, int /*typ*/, double wid) {
+    setPen(layerColor(lay, col), DashStyle::Solid, PenThickness(wid));
+}
+
+void TGraph::GLPenSet(int lay, int col, int typ, double wid, uint32_t dcol) {
+    GLPenSet(lay, col, typ, wid);
+    if (dcol == 0) return;
+    Stroke s = C.stroke();
+    s.color = dcol;
+    C.setStroke(s);
+    C.setFillColor(dcol);
+}
+
+void TGraph::GLPenSet(double wid) {
+    Stroke s = C.stroke();
+    s.thickness = PenThickness(wid);
+    C.setStroke(s);
+}
+
+// --- Lines, boxes, polylines ----------------------------------------------------------------
+
+int TGraph::mapSegment(double x1, double y1, double x2, double y2, QLineF& screen) {
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    GLTransPt(x1, y1, sx1, sy1);
+    GLTransPt(x2, y2, sx2, sy2);
+    const double size = std::fabs(sx2 - sx1) + std::fabs(sy2 - sy1);
+    if (size <= DrawMinTen) {
+        GTen(sx1, sy1);
+        return kDrawDot;
+    }
+    screen.setLine(sx1, sy1, sx2, sy2);
+    return SizeCode(size);
+}
+
+int TGraph::GLLine(double x1, double y1, double x2, double y2) {
+    GLRotPt(x1, y1);
+    GLRotPt(x2, y2);
+    if (ClipSegment(x1, y1, x2, y2, ViewWindow()) == 2) return kDrawOutside;
+    QLineF s;
+    const int code = mapSegment(x1, y1, x2, y2, s);
+    if (code != kDrawDot) GLine(s.x1(), s.y1(), s.x2(), s.y2());
+    return code;
+}
+
+int TGraph::GLBox(double x1, double y1, double x2, double y2) {
+    if (!IsRotated()) {
+        // Visibility and size are decided by the diagonal alone.
+        const int clip = ClipSegmentCopy(x1, y1, x2, y2, ViewWindow());
+        if (clip == 2) return kDrawOutside;
+        if (clip == 0) {
+            QLineF s;
+            const int code = mapSegment(x1, y1, x2, y2, s);
+            if (code != kDrawDot) GBox(s.x1(), s.y1(), s.x2(), s.y2());
+            return code;
+        }
+    }
+    GPt.assign({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    GLRotTpd();
+    return polylineAndClear();
+}
+
+int TGraph::GLBoxA(double x1, double y1, double x2, double y2, double a) {
+    GPt.clear();
+    GPt.push_back({x1, y1});
+    for (const TDPoint& p : {TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}}) {
+        GPt.push_back({RotateX(p.X, p.Y, x1, y1, a), RotateY(p.X, p.Y, x1, y1, a)});
+    }
+    GPt.push_back({x1, y1});
+    GLRotTpd();
+    return polylineAndClear();
+}
+
+int TGraph::polylineAndClear() {
+    const int r = GLPolyline();
+    GPt.clear();
+    return r;
+}
+
+int TGraph::solidAndClear() {
+    const int r = GLSolid();
+    GPt.clear();
+    return r;
+}
+
+bool TGraph::beyondOneEdge(const ClipWindow& w) const {
+    int common = 15;
+    for (const TDPoint& p : GPt) {
+        common &= SegmentOutcode(p.X, p.Y, w);
+        if (common == 0) return false;
+    }
+    return true;
+}
+
+int TGraph::GLPolyline() {
+    const size_t n = GPt.size();
+    if (n <= 1) return kDrawNothing;
+    const ClipWindow w = ViewWindow();
+    if (beyondOneEdge(w)) return kDrawOutside;
+
+    double size = 0;
+    size_t invisible = 0;
+    bool lastEndInside = false;
+    double dotX = 0, dotY = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double x1 = GPt[i].X, y1 = GPt[i].Y, x2 = GPt[i + 1].X, y2 = GPt[i + 1].Y;
+        if (ClipSegment(x1, y1, x2, y2, w) == 2) {
+            ++invisible;
+            continue;
+        }
+        double sx1 = 0, sy1 = 0;
+        GLTransPt(x1, y1, sx1, sy1);
+        GLTransPt(x2, y2, dotX, dotY);
+        size += std::hypot(dotX - sx1, dotY - sy1);
+        if (i + 2 == n) lastEndInside = SegmentOutcode(x2, y2, w) == 0;
+    }
+    if (invisible == n - 1) return kDrawOutside;
+    if (size <= DrawMinTen) {
+        if (lastEndInside) GTen(dotX, dotY);
+        return kDrawDot;
+    }
+
+    // The path is broken wherever it leaves the window.
+    GPoly.clear();
+    auto flush = [this] {
+        GPolyline();
+        GPoly.clear();
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double x1 = GPt[i].X, y1 = GPt[i].Y, x2 = GPt[i + 1].X, y2 = GPt[i + 1].Y;
+        const int clip = ClipSegment(x1, y1, x2, y2, w);
+        if (clip != 2) {
+            double sx = 0, sy = 0;
+            if (GPoly.empty()) {
+                GLTransPt(x1, y1, sx, sy);
+                GPoly.emplace_back(sx, sy);
+            }
+            GLTransPt(x2, y2, sx, sy);
+            GPoly.emplace_back(sx, sy);
+        }
+        if (clip != 0) flush();
+    }
+    flush();
+    return SizeCode(size);
+}
+
+int TGraph::GLSolid() {
+    if (GPt.size() <= 2) return kDrawNothing;
+    for (const TDPoint& p : GPt) {
+        // A point that is not a number cannot be filled sensibly.
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return kDrawNothing;
+    }
+    if (!SamePoint(GPt.front().X, GPt.front().Y, GPt.back().X, GPt.back().Y)) {
+        GPt.push_back(GPt.front());
+    }
+    const ClipWindow w = ViewWindow();
+    if (beyondOneEdge(w)) return kDrawOutside;
+
+    const size_t n = GPt.size();
+    double size = 0;
+    double dotX = 0, dotY = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        double x1 = GPt[i].X, y1 = GPt[i].Y, x2 = GPt[i + 1].X, y2 = GPt[i + 1].Y;
+        if (ClipSegment(x1, y1, x2, y2, w) == 2) continue;
+        double sx1 = 0, sy1 = 0;
+        GLTransPt(x1, y1, sx1, sy1);
+        GLTransPt(x2, y2, dotX, dotY);
+        size += std::hypot(dotX - sx1, dotY - sy1);
+    }
+    int code = kDrawLarge;
+    if (size <= DrawMinTen) {
+        if (!coversWindow(w)) {
+            if (SegmentOutcode(GPt.back().X, GPt.back().Y, w) == 0) GTen(dotX, dotY);
+            return kDrawDot;
+        }
+    } else {
+        code = SizeCode(size);
+    }
+    GPoly.clear();
+    for (const TDPoint& p : GPt) {
+        double sx = 0, sy = 0;
+        GLTransPt(p.X, p.Y, sx, sy);
+        GPoly.emplace_back(sx, sy);
+    }
+    GSolid();
+    GPoly.clear();
+    return code;
+}
+
+bool TGraph::coversWindow(const ClipWindow& w) const {
+    // A polygon with next to none of its boundary on screen still fills the screen when it
+    // reaches round the whole window: its box holds the window and it holds the centre.
+    double minX = GPt.front().X, maxX = minX, minY = GPt.front().Y, maxY = minY;
+    for (const TDPoint& p : GPt) {
+        minX = std::min(minX, p.X);
+        maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y);
+        maxY = std::max(maxY, p.Y);
+    }
+    if (minX > w.xmin || maxX < w.xmax || minY > w.ymin || maxY < w.ymax) return false;
+    return PointInPolygon((w.xmin + w.xmax) / 2, (w.ymin + w.ymax) / 2, GPt);
+}
+
+// --- Ellipses and arc solids ----------------------------------------------------------------
+
+void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    // EllipsePoint's arithmetic, with the tilt's sine and cosine taken once.
+    const double ca = std::cos(a);
+    const double sn = std::sin(a);
+    const double step = da / 72;
+    double t = sa;
+    for (int i = 0; i <= 72; ++i) {
+        const double u = r * std::cos(t);
+        const double v = r * h * std::sin(t);
+        GPt.push_back({cx + u * ca - v * sn, cy + u * sn + v * ca});
+        t += step;
+    }
+}
+
+bool TGraph::ellipseOutside(double cx, double cy, double r, double h) const {
+    // Decided before any point is built: a box round the ellipse wholly beyond one window
+    // edge means every chord point is outside that edge.
+    GLRotPt(cx, cy);
+    const double reach = std::fabs(r) * std::max(1.0, std::fabs(h)) * (1 + 1e-9) + 1e-9;
+    if (!std::isfinite(reach) || !std::isfinite(cx) || !std::isfinite(cy)) return false;
+    const ClipWindow w = ViewWindow();
+    return cx + reach < w.xmin || cx - reach > w.xmax || cy + reach < w.ymin || cy - reach > w.ymax;
+}
+
+int TGraph::GLEllipse(double cx, double cy, double r, double h, double a) {
+    return GLEllipseArc(cx, cy, r, h, a, 0, 2 * std::numbers::pi);
+}
+
+int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    if (ellipseOutside(cx, cy, r, h)) return kDrawOutside;
+    GPt.clear();
+    pushArc(cx, cy, r, h, a, sa, da);
+    GLRotTpd();
+    return polylineAndClear();
+}
+
+int TGraph::GLSolidCircle(double cx, double cy, double r) {
+    if (r * S_.ViewScale <= DrawMinTen) {
+        GLRotPt(cx, cy);
+        if (PointOutside(cx, cy, ViewWindow()) != 0) return kDrawOutside;
+        dotAt(cx, cy);
+        return kDrawDot;
+    }
+    if (ellipseOutside(cx, cy, r, 1)) return kDrawOutside;
+    GPt.clear();
+    pushArc(cx, cy, r, 1, 0, 0, 2 * std::numbers::pi);
+    GLRotTpd();
+    return solidAndClear();
+}
+
+int TGraph::GLSolidArc(int sty, double cx, double cy, double r, double h, double a, double sa,
+                       double da, double zf) {
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    auto is = [zf](double v) { return std::fabs(zf - v) <= 1e-14; };
+    GPt.clear();
+    bool filled = true;
+    switch (sty) {
+    case 101:
+        if (is(100)) {
+            pushArc(cx, cy, r, h, a, 0, kTwoPi);
+        } else if (is(0)) {
+            GPt.push_back({cx, cy});
+            pushArc(cx, cy, r, h, a, sa, da);
+            GPt.push_back({cx, cy});
+        } else if (is(5)) {
+            pushArc(cx, cy, r, h, a, sa, da);
+            GPt.push_back(GPt.front());
+        } else {
+            double sx = 0, sy = 0, ex = 0, ey = 0, kx = 0, ky = 0;
+            EllipseArcCorners(cx, cy, r, h, sa, da, a, sx, sy, ex, ey, kx, ky);
+            GPt.push_back({kx, ky});
+            pushArc(cx, cy, r, h, a, sa, da);
+            GPt.push_back({kx, ky});
+        }
+        break;
+    case 105:
+    case 106: {
+        // 106 keeps the ring's width constant; a zero inner radius is just the centre.
+        double hi = h;
+        if (sty == 106) hi = zf == 0 ? 1 : (r * h - r) / zf + 1;
+        pushArc(cx, cy, r, h, a, sa, da);
+        pushArc(cx, cy, zf, hi, a, sa + da, -da);
+        GPt.push_back(GPt.front());
+        break;
+    }
+    case 111:
+        filled = false;
+        if (is(100)) {
+            pushArc(cx, cy, r, h, a, 0, kTwoPi);
+        } else {
+            pushArc(cx, cy, r, h, a, sa, da);
+        }
+        break;
+    default:
+        return kDrawNothing;
+    }
+    GLRotTpd();
+    return filled ? solidAndClear() : polylineAndClear();
+}
+
+} // namespace qelt

@@ -1,0 +1,180 @@
+#pragma once
+// TGraph, the drawing device: takes geometry in drawing coordinates (paper millimetres, y up),
+// turns it by the view rotation, clips it against the visible window, maps it to canvas pixels
+// (y down) and paints it on a Canvas. It also turns Jw_cad pens (layer, colour number, width)
+// into canvas strokes, draws dashed and zig-zag line types in software, and approximates
+// ellipses and arcs by chords.
+//
+// Every GL… drawing operation reports how large the thing came out on screen:
+//   -2 nothing to draw, -1 entirely outside the window, 0 drawn as a one-pixel dot,
+//    1 up to DrawMinTan pixels, 2 up to DrawMinCrs pixels, 3 larger.
+// The view rectangle, scale and canvas height come from the JwState (ViewMinX … ViewHeightPx),
+// read at every call; pens read the attribute tables JwState::JwAtt.
+//
+// Operations share the scratch buffers GPt and GPoly and the dash continuation: they are not
+// re-entrant, and the buffers are empty between operations.
+
+#include "render/Canvas.h"
+#include "render/Clip.h"
+#include "util/Geometry.h"
+
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace qelt {
+
+struct JwState;
+class ImageCache;
+
+inline constexpr int kDrawNothing = -2;
+inline constexpr int kDrawOutside = -1;
+inline constexpr int kDrawDot = 0;
+inline constexpr int kDrawSmall = 1;
+inline constexpr int kDrawMedium = 2;
+inline constexpr int kDrawLarge = 3;
+
+class TGraph {
+public:
+    // images keeps decoded pictures across redraws; without one the device keeps its own for
+    // as long as it lives.
+    TGraph(Canvas& canvas, JwState& state, ImageCache* images = nullptr);
+    ~TGraph();
+    TGraph(const TGraph&) = delete;
+    TGraph& operator=(const TGraph&) = delete;
+
+    Canvas& canvas() { return C; }
+    JwState& state() { return S_; }
+
+    // --- View rotation and thresholds --------------------------------------------------------
+    double AxisOx = 0, AxisOy = 0; // centre of the view rotation
+    double AxisAn = 0;             // radians, counter-clockwise
+    double DrawMinTen = 2;         // screen size up to which a thing becomes a dot
+    double DrawMinTan = 15;        // … counts as small
+    double DrawMinCrs = 30;        // … counts as medium
+
+    bool IsRotated() const;
+    // The visible window in drawing coordinates.
+    ClipWindow ViewWindow() const;
+    // 1, 2 or 3 for a screen size above DrawMinTen.
+    int SizeCode(double size) const;
+
+    // --- Scratch buffers ---------------------------------------------------------------------
+    std::vector<TDPoint> GPt;   // drawing points of the next polyline or solid; GPtN = size()
+    std::vector<QPointF> GPoly; // canvas points built by GLPolyline and GLSolid
+
+    // --- Dash continuation (GLLineDT) ----------------------------------------------------------
+    int LastLay = -1;
+    int LastTyp = -1;
+    double LastX = 0, LastY = 0;
+    int LastSeg = 0;    // pattern element in progress
+    double LastLen = 0; // length of it already used, mm
+
+    // --- Screen primitives: canvas pixels, no transform, no clipping ---------------------------
+    void GCls(uint32_t col);
+    // Stroke and fill colour col; typ 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, else solid;
+    // thickness wid pixels. The dot colour follows.
+    void GPenSet(uint32_t col, int typ, double wid);
+    void GLine(double x1, double y1, double x2, double y2);
+    void GTen(double x, double y); // one-pixel dot in the colour of the last pen
+    void GBox(double x1, double y1, double x2, double y2);
+    void GPolyline(); // open path through GPoly
+    void GSolid();    // fills GPoly
+
+    // --- Drawing to screen -----------------------------------------------------------------
+    void GLTransPt(double x1, double y1, double& x2, double& y2) const; // no rotation
+    void GLRotTpd();                                                    // turns every GPt point
+    void GLRotPt(double& x, double& y) const;                           // turns one point
+
+    // --- Pens --------------------------------------------------------------------------------
+    // The stroke of an entity on layer lay (group × 16 + layer) in Jw_cad colour col, pen
+    // width wid mm; hidden and reference-only groups and layers give the background and grey
+    // colours. typ is not used: line types are drawn by GLLineDT. Always a solid stroke.
+    void GLPenSet(int lay, int col, int typ, double wid);
+    // As above; a non-zero dcol then replaces the stroke and fill colours (highlight), while
+    // dots keep the table colour.
+    void GLPenSet(int lay, int col, int typ, double wid, uint32_t dcol);
+    // Only the thickness.
+    void GLPenSet(double wid);
+    // Pixels for a pen width in mm: at least 1, at most 400, rounded half to even.
+    int PenThickness(double wid) const;
+
+    // --- Drawing coordinates (rotate, clip, map, draw); each returns a result code -------------
+    int GLLine(double x1, double y1, double x2, double y2);
+    int GLBox(double x1, double y1, double x2, double y2);
+    // Rectangle with corners (x1, y1) and (x2, y2), turned by a about (x1, y1).
+    int GLBoxA(double x1, double y1, double x2, double y2, double a);
+    // Ellipse: centre, radius r, flatness h, tilt a; arcs start at sa and sweep da (radians).
+    int GLEllipse(double cx, double cy, double r, double h, double a);
+    int GLEllipseArc(double cx, double cy, double r, double h, double a, double sa, double da);
+    int GLPolyline(); // the open polyline in GPt
+    int GLSolid();    // the polygon in GPt, closed if needed
+    int GLSolidCircle(double cx, double cy, double r);
+    // Filled ellipse shapes of arc solids: sty 101 (whole, sector, segment or tangent corner
+    // by zf), 105 and 106 (ring segments of inner radius zf), 111 (outline only); else -2.
+    int GLSolidArc(int sty, double cx, double cy, double r, double h, double a, double sa,
+                   double da, double zf);
+
+    // --- Line types ----------------------------------------------------------------------------
+    void GLSetDT(); // restarts the dash continuation
+    // Line of Jw_cad line type typ on layer lay; the pattern continues from the last call when
+    // this segment starts where that one ended, on the same layer and type.
+    int GLLineDT(int lay, int typ, double x1, double y1, double x2, double y2);
+    int GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, double h, double a,
+                       double sa, double da);
+
+    // --- Point markers and images ------------------------------------------------------------
+    // Point at (x, y): kf 1 a temporary point; pc the marker code, a its rotation (radians),
+    // ba its scale; wd pen width in 1/100 mm (0 = the colour's width); dcol highlight or 0.
+    int GLTenMarker(double x, double y, int kf, int pc, double a, double ba, int lay, int col,
+                    int wd, uint32_t dcol);
+    // Pixel size of an image file (ix = iy = 100 when it cannot be read).
+    bool GetImageSize(const QString& fn, double& ix, double& iy);
+    // The whole image into the box; Fm 1 keeps the image's aspect ratio from the box width.
+    int GLImage(double x1, double y1, double x2, double y2, int Fm, const QString& fn);
+    // A crop (drx, dry: lower-left corner as fractions of width and height; drr: width as a
+    // fraction) into the box, turned by dan degrees about the box's lower-left corner.
+    int GLImage2(double x1, double y1, double x2, double y2, double drx, double dry, double drr,
+                 double dan, const QString& fn);
+
+private:
+    void setPen(uint32_t col, DashStyle dash, double thickness);
+    uint32_t layerColor(int lay, int col) const;
+    void dotAt(double x, double y); // maps a drawing point and puts a dot there
+    // Maps a clipped segment: a dot at its start and 0 when it is too short to show, else its
+    // size code with its canvas ends in screen.
+    int mapSegment(double x1, double y1, double x2, double y2, QLineF& screen);
+    int polylineAndClear();
+    int solidAndClear();
+    // Whether every GPt point lies beyond the same window edge.
+    bool beyondOneEdge(const ClipWindow& w) const;
+    bool coversWindow(const ClipWindow& w) const;
+    // Pushes 73 points of the ellipse from sa in 72 steps of da / 72.
+    void pushArc(double cx, double cy, double r, double h, double a, double sa, double da);
+    bool ellipseOutside(double cx, double cy, double r, double h) const;
+    // The part of a segment's length, from its start, that can show in the window when its
+    // pieces stray up to reach from it; false when none can.
+    bool visibleSpan(double x1, double y1, double x2, double y2, double reach, double& from,
+                     double& to) const;
+    void markerPolygon(double x, double y, double a, std::initializer_list<TDPoint> offsets);
+    int markerLines(double x, double y, double a, std::initializer_list<TDPoint> ends);
+    int hollowOrFilled(bool hollow, int outline);
+    // The resolved path of an image file, or empty when it is missing or of no known kind.
+    QString imagePath(const QString& fn) const;
+    // The checks both image operations share: the box's size on screen and the image's size
+    // in whole pixels.
+    bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
+
+    Canvas& C;
+    JwState& S_;
+    ImageCache* images_;
+    std::unique_ptr<ImageCache> ownImages_;
+    Stroke dot_; // the dot brush: thickness 1, colour of the last pen
+    mutable double rotAn_ = 0, rotCos_ = 1, rotSin_ = 0;
+};
+
+} // namespace qelt
