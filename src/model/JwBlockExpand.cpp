@@ -1,0 +1,322 @@
+// Block expansion: every node of the reader's block tree (one per insertion, nested ones with
+// their composed transform) adds a mapped copy of each member of its definition. Nested
+// insertions among the members add nothing themselves: the tree has a node for each.
+
+#include "model/JwConvertParts.h"
+#include "model/JwData.h"
+
+#include "util/Geometry.h"
+#include "util/TextUtils.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace qelt {
+
+namespace {
+
+constexpr double kRadToDeg = 180 / std::numbers::pi;
+// Sweeps this close to nothing or to a whole turn make a full arc solid.
+constexpr double kFullTurn = 6.2831853071795765;
+
+// Arc-solid styles with their own rule for a full ellipse and an inner radius.
+constexpr int kSolidArc = 101;      // full when the extra value's integer part is 100
+constexpr int kSolidRing = 105;     // extra value = inner radius, same flatness
+constexpr int kSolidRingEven = 106; // extra value = inner radius, ring of even width
+constexpr int kSolidArcFlag = 111;  // full when the extra value's integer part is not 0
+constexpr int kMaxQuadStyle = 100;  // styles up to this are quadrilaterals
+
+double DirectionDeg(double dx, double dy) {
+    return VectorAngle(dx, dy) * kRadToDeg;
+}
+
+// A text size rounded to 4 decimals, at least 0.0001 (also for what is no number).
+double SizeRounded(double v) {
+    v = RoundDigits(v, 4, 2);
+    return v >= 1e-4 ? v : 1e-4;
+}
+
+bool IsVertical(const TEntJwwMoji& e) {
+    return (e.att.sFlg & kMojiVerticalFlag) != 0;
+}
+
+// Maps base line, sizes, spacing and text type of `e` into `out` and turns its angle with the
+// base line. A vertical text runs along its height, so width and height swap around the map.
+// With a dimension value the base line is re-centred for that text.
+void MapMojiGeometry(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& out,
+                     const QString* value) {
+    const bool vertical = IsVertical(e);
+    const double sx = vertical ? e.dSizeY : e.dSizeX;
+    const double sy = vertical ? e.dSizeX : e.dSizeY;
+    double x1, y1, x2, y2, mx, my, ms, rx, ry, rs;
+    int type;
+    const int type0 = static_cast<int>(e.nMojiShu);
+    if (value)
+        MapSunpoMoji(e.start_x, e.start_y, e.end_x, e.end_y, sx, sy, e.dKankaku, type0, *value, 1,
+                     m.x, m.y, m.r1, m.r2, m.r3, m.r4, x1, y1, x2, y2, mx, my, ms, rx, ry, rs,
+                     type);
+    else
+        MapMoji(e.start_x, e.start_y, e.end_x, e.end_y, sx, sy, e.dKankaku, type0, 1, m.x, m.y,
+                m.r1, m.r2, m.r3, m.r4, x1, y1, x2, y2, mx, my, ms, rx, ry, rs, type);
+    out.start_x = x1;
+    out.start_y = y1;
+    out.end_x = x2;
+    out.end_y = y2;
+    out.nMojiShu = static_cast<uint32_t>(type);
+    out.dSizeX = vertical ? ry : rx;
+    out.dSizeY = vertical ? rx : ry;
+    out.dKankaku = rs;
+    out.degKakudo = DirectionDeg(x2 - x1, y2 - y1);
+}
+
+// An image text names its picture's size and angle in its string: the size follows the map,
+// the angle turns with the base line, and the text lies flat along its new string.
+void MapImageText(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& out) {
+    QString file;
+    double w, h, drx, dry, drr, dan;
+    int i1, i2, i3;
+    ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
+    const double w2 = SizeRounded(std::hypot(m.r1 * w, m.r3 * w));
+    // The height keeps the picture's proportions; a picture of no width has none, and its height
+    // follows the map on its own.
+    const double h2 = SizeRounded(w != 0 ? w2 * h / w : std::hypot(m.r2 * h, m.r4 * h));
+    const double turn = RoundDigits(DirectionDeg(out.end_x - out.start_x, out.end_y - out.start_y) -
+                                        DirectionDeg(e.end_x - e.start_x, e.end_y - e.start_y),
+                                    2, 2);
+    double dan2 = dan + turn;
+    if (dan2 < 0)
+        dan2 += 360;
+    else if (dan2 > 360)
+        dan2 -= 360;
+    QString s = QStringView(kImageTextPrefix).toString() + file;
+    for (const double v : {w2, h2, drx, dry, drr, dan2}) // always all six numbers
+        s += u',' + FloatToText(v);
+    out.str = s;
+    const double width = IsVertical(e) ? out.dSizeY : out.dSizeX;
+    out.end_x = out.start_x + AnsiTextWidth(out.str, width, out.dKankaku);
+    out.end_y = out.start_y;
+    out.degKakudo = 0;
+}
+
+// The expandable members of one definition (nested insertions left out) and what they add.
+struct Member {
+    int32_t type;  // JwwKind
+    int32_t index; // into the definition's array of that kind
+    int32_t j;     // position in the member list
+};
+struct DefinitionPlan {
+    std::vector<Member> members;
+    int64_t lines = 0, enkos = 0, tens = 0, mojis = 0, solids = 0;
+};
+
+template <typename R> bool Valid(const QList<R>& list, int32_t i) {
+    return i >= 0 && i < list.size();
+}
+
+// Expansion then costs time in proportion to what it adds, however many nested insertions a
+// hostile definition lists.
+DefinitionPlan Plan(const TEntJwwBlockDef& def) {
+    DefinitionPlan p;
+    for (qsizetype j = 0; j < def.mNo.size(); ++j) {
+        const TEntJwwNo& n = def.mNo[j];
+        bool valid = false;
+        switch (n.EntType) {
+        case JwwKind::Line:
+            valid = Valid(def.mLine, n.EntNo);
+            p.lines += valid;
+            break;
+        case JwwKind::Enko:
+            valid = Valid(def.mEnko, n.EntNo);
+            p.enkos += valid;
+            break;
+        case JwwKind::Ten:
+            valid = Valid(def.mTen, n.EntNo);
+            p.tens += valid;
+            break;
+        case JwwKind::Moji:
+            valid = Valid(def.mMoji, n.EntNo);
+            p.mojis += valid;
+            break;
+        case JwwKind::Sunpo:
+            valid = Valid(def.mSunpo, n.EntNo);
+            if (valid) {
+                const bool sxf = def.mSunpo[n.EntNo].bSxfMode != 0;
+                p.lines += sxf ? 3 : 1;
+                p.tens += sxf ? 2 : 0;
+                p.mojis += 1;
+            }
+            break;
+        case JwwKind::Solid:
+            valid = Valid(def.mSolid, n.EntNo);
+            p.solids += valid;
+            break;
+        default:
+            break;
+        }
+        if (valid) p.members.push_back({n.EntType, n.EntNo, static_cast<int32_t>(j)});
+    }
+    return p;
+}
+
+} // namespace
+
+void TJwData::ExpandBlocks(const JwEntityLists& src) {
+    // Planned when a node first inserts the definition.
+    std::vector<std::optional<DefinitionPlan>> plans(src.EntBlockDef.size());
+    auto planOf = [&](const TEntJwwBlockTree& node) -> const DefinitionPlan* {
+        if (node.defno < 0 || node.defno >= qsizetype(plans.size())) return nullptr;
+        std::optional<DefinitionPlan>& p = plans[node.defno];
+        if (!p) p = Plan(src.EntBlockDef[node.defno]);
+        return &*p;
+    };
+    int64_t lines = 0, enkos = 0, tens = 0, mojis = 0, solids = 0;
+    for (const TEntJwwBlockTree& node : src.EntBlockTree) {
+        if (const DefinitionPlan* p = planOf(node)) {
+            lines += p->lines;
+            enkos += p->enkos;
+            tens += p->tens;
+            mojis += p->mojis;
+            solids += p->solids;
+        }
+    }
+    ReserveMore(lines, enkos, tens, mojis, solids);
+
+    for (qsizetype nb = 0; nb < src.EntBlockTree.size(); ++nb) {
+        const TEntJwwBlockTree& node = src.EntBlockTree[nb];
+        const DefinitionPlan* plan = planOf(node);
+        if (!plan) continue; // no definition has the inserted number
+        const TEntJwwBlockDef& def = src.EntBlockDef[node.defno];
+        const BlockTransform m{node.x, node.y, node.r1, node.r2, node.r3, node.r4};
+        const auto b = static_cast<int32_t>(nb);
+        for (const Member& mb : plan->members) {
+            bool ok = false;
+            switch (mb.type) {
+            case JwwKind::Line:
+                ok = ExpandBlkLine(b, mb.j, m, def.mLine[mb.index]);
+                break;
+            case JwwKind::Enko:
+                ok = ExpandBlkEnko(b, mb.j, m, def.mEnko[mb.index]);
+                break;
+            case JwwKind::Ten:
+                ok = ExpandBlkTen(b, mb.j, m, def.mTen[mb.index]);
+                break;
+            case JwwKind::Moji:
+                ok = ExpandBlkMoji(b, mb.j, m, def.mMoji[mb.index]);
+                break;
+            case JwwKind::Sunpo:
+                ok = ExpandBlkSunpo(b, mb.j, m, def.mSunpo[mb.index]);
+                break;
+            case JwwKind::Solid:
+                ok = ExpandBlkSolid(b, mb.j, m, def.mSolid[mb.index]);
+                break;
+            }
+            // The only failure is a full model, which every later member would meet too.
+            if (!ok) return;
+        }
+    }
+}
+
+bool TJwData::ExpandBlkLine(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwLine& e) {
+    TEntJwwLine r = e;
+    MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
+                 r.start_x, r.start_y, r.end_x, r.end_y);
+    return AddLine(r, b, j);
+}
+
+bool TJwData::ExpandBlkEnko(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwEnko& e) {
+    TEntJwwEnko r = e;
+    MapArc(e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKaishiKaku, e.radEnkoKaku,
+           e.radKatamukiKaku, e.bZenEnFlg != 0 ? 1 : 0, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
+           r.start_x, r.start_y, r.dHankei, r.dHenpeiRitsu, r.radKaishiKaku, r.radEnkoKaku,
+           r.radKatamukiKaku);
+    return AddEnko(r, b, j);
+}
+
+bool TJwData::ExpandBlkTen(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwTen& e) {
+    TEntJwwTen r = e;
+    int code = 0;
+    MapTen(e.start_x, e.start_y, e.radKaitenKaku, e.dBairitsu, e.att.nPenStyle,
+           static_cast<int>(e.nCode), 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4, r.start_x, r.start_y,
+           r.radKaitenKaku, r.dBairitsu, code);
+    r.nCode = static_cast<uint32_t>(code);
+    return AddTen(r, b, j);
+}
+
+bool TJwData::ExpandBlkMoji(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwMoji& e) {
+    TEntJwwMoji r = e;
+    MapMojiGeometry(e, m, r, nullptr);
+    if (IsImageText(e.str)) MapImageText(e, m, r);
+    return AddMoji(r, b, j);
+}
+
+// A dimension in a block: its pieces as in the drawing (without the tests for empty extension
+// lines and points), all on the dimension's layer. A value the map changes is measured anew
+// from the mapped dimension line when the value's format flags (0x2) ask for it.
+bool TJwData::ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSunpo& e) {
+    if (e.bSxfMode != 0) {
+        if (!ExpandBlkLine(b, j, m, WithLayerOf(e.Ho1, e.att))) return false;
+        if (!ExpandBlkLine(b, j, m, WithLayerOf(e.Ho2, e.att))) return false;
+        if (!ExpandBlkTen(b, j, m, WithLayerOf(e.Te1, e.att))) return false;
+        if (!ExpandBlkTen(b, j, m, WithLayerOf(e.Te2, e.att))) return false;
+    }
+    if (!ExpandBlkLine(b, j, m, WithLayerOf(e.Sen, e.att))) return false;
+
+    TEntJwwMoji r = WithLayerOf(e.Moji, e.att);
+    const int flags = e.Moji.att.nPenWidth; // the value's format flags
+    const int flags2 = e.Moji.att.sFlg;     // its marks
+    if (m.IsIdentity() || (flags & 0x2) == 0 || IsImageText(e.Moji.str)) {
+        MapMojiGeometry(e.Moji, m, r, nullptr);
+    } else {
+        const QString value =
+            SunpoValueText(e.Sen.start_x, e.Sen.start_y, e.Sen.end_x, e.Sen.end_y, flags, flags2,
+                           GroupScale(e.Sen.att.nGLayer), 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4);
+        MapMojiGeometry(e.Moji, m, r, &value);
+        r.str = value;
+    }
+    return AddMoji(r, b, j);
+}
+
+// Quadrilaterals map their corners. Arc solids hold centre, radius, flatness, tilt, start,
+// sweep and a style-dependent value in their eight numbers; styles other than 105, 106 and 111
+// (only 101 is known besides) map like 101.
+bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSolid& e) {
+    TEntJwwSolid r = e;
+    const int style = e.att.nPenStyle;
+    if (style <= kMaxQuadStyle) {
+        MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
+                     r.start_x, r.start_y, r.end_x, r.end_y);
+        MapTwoPoints(e.DPoint2_x, e.DPoint2_y, e.DPoint3_x, e.DPoint3_y, 1, m.x, m.y, m.r1, m.r2,
+                     m.r3, m.r4, r.DPoint2_x, r.DPoint2_y, r.DPoint3_x, r.DPoint3_y);
+        return AddSolid(r, b, j);
+    }
+    const double sweep = e.DPoint3_x;
+    const double extra = e.DPoint3_y;
+    const bool ring = style == kSolidRing || style == kSolidRingEven;
+    bool full;
+    if (ring)
+        full = std::fabs(sweep) <= 1e-14 || std::fabs(sweep) >= kFullTurn;
+    else if (style == kSolidArcFlag)
+        full = std::trunc(extra) != 0;
+    else // kSolidArc and styles without a rule of their own
+        full = std::trunc(extra) == 100;
+    MapArc(e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, sweep, e.DPoint2_x, full ? 1 : 0, 1,
+           m.x, m.y, m.r1, m.r2, m.r3, m.r4, r.start_x, r.start_y, r.end_x, r.end_y, r.DPoint2_y,
+           r.DPoint3_x, r.DPoint2_x);
+    if (ring) {
+        // The inner ellipse: the same flatness, or for an even ring the flatness that keeps its
+        // width (outer minor − outer major + inner radius, over the inner radius).
+        double flat = e.end_y;
+        if (style == kSolidRingEven) {
+            const double l = (e.end_x * e.end_y - e.end_x) / extra + 1;
+            if (l > 1e-14 && std::isfinite(l)) flat = l;
+        }
+        double cx, cy, k, s, w, phi;
+        MapArc(e.start_x, e.start_y, extra, flat, e.DPoint2_y, sweep, e.DPoint2_x, full ? 1 : 0, 1,
+               m.x, m.y, m.r1, m.r2, m.r3, m.r4, cx, cy, r.DPoint3_y, k, s, w, phi);
+    }
+    return AddSolid(r, b, j);
+}
+
+} // namespace qelt

@@ -1,0 +1,208 @@
+#pragma once
+// TJwData: the one drawing every other part of the viewer works on, whatever the file kind.
+//
+// A conversion takes a reader's records over and leaves five primitive kinds — lines, arcs,
+// points, texts (image texts included) and solids — in the shared record layouts, plus one
+// draw-order list saying in which order they are drawn and where each came from. Dimensions are
+// broken up into their lines, text and points, block insertions are expanded into transformed
+// copies of their members, so nothing after the conversion deals with dimensions or blocks.
+//
+// The model also pushes the file's colours, pen widths, line types and layer states into the
+// attribute tables of the JwState it was given, and writes the extents there.
+//
+// Calling order when a file is opened (after DataInit and the reader's FileIn):
+//   JWW: RefFileOpen, JwwToJw, JwwFileColorSet, JwwFileLtypeSet,
+//   JWS: RefFileOpen, JwsToJw, JwsFileColorSet, JwsFileLtypeSet,
+//   JWC: RefFileOpen, JwcToJw, JwcFileColorSet, JwcFileLtypeSet,
+//   JWK: RefFileOpen, JwkToJw, JwcFileColorSet, JwcFileLtypeSet,
+// then for every kind SetGAttLayer, SetGAttLayerCount, GetMinMaxZahyo.
+
+#include "formats/JwObjectStream.h"
+#include "formats/JwcData.h"
+#include "formats/JwkData.h"
+#include "formats/JwwData.h"
+#include "formats/JwwTypes.h"
+#include "render/JwState.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace qelt {
+
+class TJwsData;
+
+// Kinds of the model's draw-order entries. Note that a solid is 5 here (6 in the readers).
+namespace JwEntKind {
+inline constexpr int32_t Line = 1;
+inline constexpr int32_t Enko = 2;
+inline constexpr int32_t Ten = 3;
+inline constexpr int32_t Moji = 4; // texts and image texts
+inline constexpr int32_t Solid = 5;
+} // namespace JwEntKind
+
+// One entry of the draw-order list.
+struct TEntJwNo {
+    int32_t EntType = 0; // JwEntKind
+    int32_t EntNo = 0;   // index of the record in the array of that kind
+    // Size class of the entity's last drawing: -1 not drawn, 0 a dot, 1 tiny, 2 small, 3 normal.
+    int32_t edf = -1;
+    // -1 for an entity of the drawing itself; for a block member the block-tree node it was
+    // expanded from.
+    int32_t SrcBNo = -1;
+    // For an entity of the drawing itself its index in the reader's draw-order list (JWW, JWS)
+    // or in the reader's array of its kind (JWC, JWK; 1-based for JWC temporary points); for a
+    // block member its index in the definition's member list. The pieces of one dimension share
+    // their SrcBNo/SrcENo.
+    int32_t SrcENo = 0;
+};
+
+// The affine map of a block-tree node: X = x + r1·u + r2·v, Y = y + r3·u + r4·v.
+struct BlockTransform {
+    double x = 0, y = 0;
+    double r1 = 1, r2 = 0, r3 = 0, r4 = 1;
+
+    // The linear part within 1e-14 of the identity (the translation does not matter).
+    bool IsIdentity() const;
+};
+
+// The most draw-order entries (and so records) a model holds. Block insertions multiply a
+// file's content — a hostile file nests large definitions under a million insertions — so the
+// conversion stops cleanly at this total with every count consistent. Jw_cad, a 32-bit program,
+// cannot hold much more than this itself; at 80 to 160 bytes per entity (record and entry) the
+// model stays below about 2.5 GB.
+inline constexpr int32_t kMaxModelEntities = 16'000'000;
+
+class TJwData {
+public:
+    // Keeps a reference to `state` (which must outlive the model) and calls DataInit.
+    explicit TJwData(JwState& state);
+    TJwData(const TJwData&) = delete;
+    TJwData& operator=(const TJwData&) = delete;
+
+    // --- Tables and entities ---
+    int32_t RefListN = 0;
+    QList<TStr2List> RefList;           // substitutions from the drawing's reference file
+    QList<TEntJwwLayerGroup> EntLgrp;   // 16 after a conversion
+    QList<TEntJwwLayer> EntLay;         // 256 after a conversion: group × 16 + layer
+    QList<TEntJwwColorNo> EntCol;       // 10
+    QList<TEntJwwLineTypeNo> EntLtp1;   // 8
+    QList<TEntJwwRandomLineNo> EntLtp2; // 5
+    QList<TEntJwwLineTypeNo> EntLtp3;   // 4
+    QList<TEntJwwColorExNo> EntColS;    // 257
+    QList<TEntJwwLineTypeExNo> EntLtpS; // 33
+    QList<TEntJwwMojiType> EntMoj;      // 10
+
+    // Every list's count equals its size; each record has exactly one draw-order entry.
+    QList<TEntJwNo> EntNo;
+    int32_t EntNoN = 0;
+    QList<TEntJwwLine> EntLine;
+    int32_t EntLineN = 0;
+    QList<TEntJwwEnko> EntEnko;
+    int32_t EntEnkoN = 0;
+    QList<TEntJwwTen> EntTen;
+    int32_t EntTenN = 0;
+    QList<TEntJwwMoji> EntMoji;
+    int32_t EntMojiN = 0;
+    QList<TEntJwwSolid> EntSolid;
+    int32_t EntSolidN = 0;
+
+    // --- Life cycle ---
+    // Empties every table and entity list and the substitutions, and gives the state fresh
+    // attribute tables.
+    void DataFree();
+    // DataFree, then the state's file facts cleared (JwFileDate = now), JwGLayScale and
+    // JwPrtScale 1, light background, JwDotUnit 0.035, and the default attribute tables with
+    // display mode on, auxiliary entities shown and grey 0xFF808080. Extents and paper stay.
+    void DataInit();
+
+    // --- Conversions (each expects DataInit first) ---
+    // Tables, entities with dimensions decomposed, then the block tree expanded node by node.
+    void JwwToJw(const TJwwData& JWW);
+    // Default tables with the figure's 16 layer groups; entities and blocks as for JWW.
+    void JwsToJw(const TJwsData& JWS);
+    // The DOS drawing: layer tables and text types from the file; lines, arcs, texts, points,
+    // then temporary points.
+    void JwcToJw(const TJwcData& JWC);
+    // The DOS figure: coordinates divided by its scale; lines, arcs, texts, then points.
+    void JwkToJw(const TJwkData& JWK);
+    // Sizes the tables and fills them with the values a new JWW drawing starts from.
+    void JwwToInit();
+
+    // --- Attribute tables ---
+    // The file's printer colours and widths, and the background when the file's is near black
+    // or near white. Nothing when the reader has no colour table.
+    void JwwFileColorSet(const TJwwData& JWW);
+    // The file's line types as dash patterns. Nothing when the reader has no line-type table.
+    void JwwFileLtypeSet(const TJwwData& JWW);
+    // Kinds without colour or line-type tables get the attribute table's defaults.
+    void JwsFileColorSet();
+    void JwsFileLtypeSet();
+    void JwcFileColorSet();
+    void JwcFileLtypeSet();
+    // Layer-group and layer states, write layer, names and scales, then their backup.
+    void SetGAttLayer();
+    // Entities per layer; an entity whose group × 16 + layer lies outside 0..255 is not counted.
+    void SetGAttLayerCount();
+
+    // --- Extents, reference file ---
+    // The drawing's box into the state's JwMinX … JwMaxY (unchanged when there is no entity
+    // with a usable coordinate; a single point is widened by 10 on every side).
+    void GetMinMaxZahyo();
+    // Loads the substitution pairs of reference file `fn` (none when empty or unreadable) into
+    // RefList and the state's Substitutions.
+    void RefFileOpen(const QString& fn);
+
+    // --- Access ---
+    // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
+    // path delimiter, empty for JWC and JWK.
+    const QString& GetBindImageFolder() const { return BindImageFolder; }
+    // The attribute of the record entry `id` of EntNo points to; null when id or the entry is
+    // not valid.
+    const TEntJwwAttr* EntAttr(int32_t id) const;
+    JwState& State() const { return state_; }
+
+    // The most entries this model takes (kMaxModelEntities unless a test sets fewer).
+    void SetEntityLimit(int32_t limit) { entityLimit_ = limit; }
+    int32_t EntityLimit() const { return entityLimit_; }
+
+private:
+    // Appends one draw-order entry. False when the model is full.
+    bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo);
+    // Appends a record with its draw-order entry; false (and nothing appended) when full.
+    bool AddLine(const TEntJwwLine& e, int32_t SrcBNo, int32_t SrcENo);
+    bool AddEnko(const TEntJwwEnko& e, int32_t SrcBNo, int32_t SrcENo);
+    bool AddTen(const TEntJwwTen& e, int32_t SrcBNo, int32_t SrcENo);
+    bool AddMoji(const TEntJwwMoji& e, int32_t SrcBNo, int32_t SrcENo);
+    bool AddSolid(const TEntJwwSolid& e, int32_t SrcBNo, int32_t SrcENo);
+    bool Full() const { return EntNoN >= entityLimit_; }
+
+    // Block members, mapped by node b's transform m; j is the member's index in the
+    // definition. False when the model is full.
+    bool ExpandBlkLine(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwLine& e);
+    bool ExpandBlkEnko(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwEnko& e);
+    bool ExpandBlkTen(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwTen& e);
+    bool ExpandBlkMoji(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwMoji& e);
+    bool ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSunpo& e);
+    bool ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSolid& e);
+
+    // The parts JWW and JWS share: the main list with dimensions decomposed, and the blocks.
+    void ConvertEntities(const JwEntityLists& src);
+    bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
+    void ExpandBlocks(const JwEntityLists& src);
+    // Room for what a conversion is about to add, when it fits the limit.
+    void ReserveMore(int64_t lines, int64_t enkos, int64_t tens, int64_t mojis, int64_t solids);
+    // The scale of layer group g, 1 when g is not one of the 16.
+    double GroupScale(int g) const;
+
+    void SizeTables();
+    // The JWC and JWK entities (coordinates and radii divided by `unit`); false when full.
+    template <typename Reader> bool ConvertDosEntities(const Reader& dos, double unit);
+    void SetDosMojiTypes(const QList<TEntJwcMojiType>& types);
+
+    JwState& state_;
+    QString BindImageFolder;
+    int32_t entityLimit_ = kMaxModelEntities;
+};
+
+} // namespace qelt
