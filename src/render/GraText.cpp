@@ -1,0 +1,257 @@
+#include "render/GraText.h"
+
+#include "render/Canvas.h"
+#include "render/Clip.h"
+#include "render/Graph.h"
+#include "render/JwState.h"
+#include "render/TextVars.h"
+#include "util/Geometry.h"
+#include "util/TextUtils.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace qelt {
+
+namespace {
+
+constexpr double kTiny = 1e-10;
+constexpr double kMaxTextPixels = 3000;
+constexpr int kMaxVerticalMarks = 4;
+
+// Vertical writing: full-width characters that keep the line's direction (A), that keep it
+// mirrored top to bottom (B), and that stand upright but sit towards the top of the cell (C).
+constexpr QStringView kSetA = u"【＜≪〈《（｛〔［「『｜―－‐＝＿￣』」］〕｝）》〉≫＞】";
+constexpr QStringView kSetB = u"。、ー～≠≒";
+constexpr QStringView kSetC = u"．，°′″’”´゛゜";
+
+const QString& msGothic() {
+    static const QString name = QStringLiteral("ＭＳ ゴシック");
+    return name;
+}
+
+qsizetype charLength(QStringView s, qsizetype i) {
+    return i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+char32_t charAt(QStringView s, qsizetype i) {
+    return charLength(s, i) == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+}
+
+// Whether s has anything but blanks, ideographic spaces and control characters.
+bool hasInk(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() > 0x20 && c.unicode() != 0x3000) return true;
+    return false;
+}
+
+bool finite(double a, double b, double c) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+} // namespace
+
+TGraphText::TGraphText(TGraph& g, const FontResolver& fonts) : g_(g), fonts_(fonts) {}
+
+const QString& TGraphText::family(const QString& requested) {
+    if (lastFamily_.isEmpty() || requested != lastRequested_) {
+        lastRequested_ = requested;
+        lastFamily_ = fonts_.resolve(requested);
+    }
+    return lastFamily_;
+}
+
+int TGraphText::checkSize(double x, double y, double h, double w, double sp, QStringView s) {
+    if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
+        return kDrawNothing;
+    const double scale = g_.state().ViewScale;
+    if (std::fabs(h) * scale > kMaxTextPixels || std::fabs(w) * scale > kMaxTextPixels)
+        return kDrawOutside;
+    const double hs = std::fabs(h) * scale;
+    const double ws = std::fabs(AnsiTextWidth(s.toString(), w, sp)) * scale;
+    if (hs <= g_.DrawMinTen || ws <= g_.DrawMinTen) {
+        g_.GLRotPt(x, y);
+        double sx = 0, sy = 0;
+        g_.GLTransPt(x, y, sx, sy);
+        g_.GTen(sx, sy);
+        return kDrawDot;
+    }
+    return g_.SizeCode(std::min(hs, ws));
+}
+
+int TGraphText::GLAText1(double x, double y, double h, double w, double a, int Fm,
+                         const QString& s) {
+    return cell(x, y, h, w, a, Fm, s, false);
+}
+
+int TGraphText::cell(double x, double y, double h, double w, double a, int Fm, QStringView s,
+                     bool fontReady) {
+    if (s.isEmpty() || s == u" " || s == u"\u3000" || !(std::fabs(h) >= kTiny) ||
+        !(std::fabs(w) >= kTiny))
+        return kDrawNothing;
+    const bool mirrored = h < 0;
+    if (mirrored) {
+        h = -h;
+        if (Fm >= 0 && Fm <= 2)
+            Fm += 6;
+        else if (Fm >= 6 && Fm <= 8)
+            Fm -= 6;
+    }
+    const double cw = IsHalfWidthChar(charAt(s, 0)) ? std::fabs(w) / 2 : std::fabs(w);
+
+    // From the anchor to the cell's top-left corner, in the character's own frame.
+    const bool known = Fm >= 0 && Fm <= 8;
+    const int col = known ? Fm % 3 : 0; // 0 left, 1 centre, 2 right
+    const int row = known ? Fm / 3 : 0; // 0 bottom, 1 middle, 2 top
+    const double ox = -cw * col / 2;
+    const double oy = h * (2 - row) / 2;
+    double c = std::cos(a), sn = std::sin(a);
+    double px = x + ox * c - oy * sn;
+    double py = y + ox * sn + oy * c;
+    if (g_.IsRotated()) {
+        g_.GLRotPt(px, py);
+        a += g_.AxisAn;
+        c = std::cos(a);
+        sn = std::sin(a);
+    }
+
+    // Culled only when the whole cell lies beyond one edge of the window: a character larger
+    // than the window, all of whose corners are outside, still shows.
+    const ClipWindow win = g_.ViewWindow();
+    const double ax = cw * c, ay = cw * sn; // along the top edge
+    const double dx = h * sn, dy = -h * c;  // down the left edge
+    const int outside = SegmentOutcode(px, py, win) & SegmentOutcode(px + ax, py + ay, win) &
+                        SegmentOutcode(px + dx, py + dy, win) &
+                        SegmentOutcode(px + ax + dx, py + ay + dy, win);
+    if (outside != 0) return kDrawOutside;
+
+    double sx = 0, sy = 0;
+    g_.GLTransPt(px, py, sx, sy);
+    const double scale = g_.state().ViewScale;
+    const double cs = cw * scale;
+    const double hs = h * scale;
+    Canvas& C = g_.canvas();
+    if (cs <= g_.DrawMinTen || hs <= g_.DrawMinTen) {
+        g_.GTen(sx, sy);
+        return kDrawDot;
+    }
+    const int code = g_.SizeCode(std::min(cs, hs));
+
+    if (!fontReady) {
+        CanvasFont f = C.font();
+        if (f.pixelSize != hs) {
+            f.pixelSize = hs;
+            C.setFont(f);
+        }
+    }
+    // The glyph, em-high at a font size of hs, is stretched by |w| / h so that a full-width
+    // glyph is exactly w wide, mirrored within its cell, and turned about the cell's corner.
+    const Affine m =
+        Affine::translate(-sx, -sy) * Affine::scale(std::fabs(w) / h, mirrored ? -1 : 1) *
+        Affine::translate(0, mirrored ? hs : 0) * Affine::rotate(-a) * Affine::translate(sx, sy);
+    const Affine saved = C.transform();
+    C.concatTransform(m);
+    cellText_.setUnicode(s.data(), s.size());
+    C.fillText(QRectF(sx, sy, 2 * cs, 2 * hs), cellText_);
+    C.setTransform(saved);
+    return code;
+}
+
+int TGraphText::GLAText2(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
+                         const QString& f, const QString& s) {
+    return run(xx, yy, ang, h, w, sp, Ftyp, f, s);
+}
+
+int TGraphText::run(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
+                    const QString& f, QStringView s) {
+    const int code = checkSize(xx, yy, h, w, sp, s);
+    if (code <= kDrawDot) return code;
+
+    int marks = 0;
+    while (marks < kMaxVerticalMarks && marks < f.size() && f[marks] == u'@')
+        ++marks;
+    const bool vertical = marks > 0;
+    const double g = std::fmod(ang + marks * std::numbers::pi / 2, 2 * std::numbers::pi);
+
+    const double H = std::fabs(h);
+    const CanvasFont font{family(marks ? f.mid(marks) : f), H * g_.state().ViewScale,
+                          Ftyp & (kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut)};
+    Canvas& C = g_.canvas();
+    if (!(C.font() == font)) C.setFont(font);
+
+    const double c = std::cos(ang), sn = std::sin(ang);
+    double px = xx, py = yy;
+    int drawn = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype len = charLength(s, i);
+        const QStringView ch = s.mid(i, len);
+        const bool half = IsHalfWidthChar(charAt(s, i));
+        double cx = half ? std::fabs(w) / 4 : std::fabs(w) / 2;
+        double cy = H / 2;
+        double hc = h, ac = ang;
+        if (vertical && !half) {
+            const bool single = len == 1;
+            if (single && kSetA.contains(ch[0])) {
+                ac = ang;
+            } else if (single && kSetB.contains(ch[0])) {
+                hc = -h;
+            } else if (single && kSetC.contains(ch[0])) {
+                ac = g;
+                cy = H / 2 * 1.8;
+            } else {
+                ac = g;
+            }
+        }
+        if (cell(px + cx * c - cy * sn, py + cx * sn + cy * c, hc, w, ac, 4, ch, true) >= 0)
+            ++drawn;
+        const double advance = half ? (w + sp) / 2 : w + sp;
+        px += advance * c;
+        py += advance * sn;
+        i += len;
+    }
+    return drawn > 0 ? code : kDrawOutside;
+}
+
+int TGraphText::GLAText3(double x1, double y1, double x2, double y2, double h, double w, double sp,
+                         int Ftyp, const QString& f, const QString& s) {
+    const int code = checkSize(x1, y1, h, w, sp, s);
+    if (code <= kDrawDot) return code;
+    double ang = VectorAngle(x2 - x1, y2 - y1);
+    if (w < 0) { // runs from the other end
+        ang += std::numbers::pi;
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        w = -w;
+        sp = -sp;
+    }
+    const uint32_t C0 = g_.canvas().stroke().color;
+    const PreparedText p = PrepareText(s, w, sp, g_.state());
+    if (!p.controlCodes) return run(x1, y1, ang, h, p.w, p.sp, Ftyp, f, p.text);
+    return drawWithCodes(x1, y1, ang, h, Ftyp, f, C0, p, code);
+}
+
+int TGraphText::drawWithCodes(double x1, double y1, double ang, double h, int Ftyp,
+                              const QString& f0, uint32_t C0, const PreparedText& p, int code) {
+    Canvas& C = g_.canvas();
+    const double c = std::cos(ang), sn = std::sin(ang);
+    int drawn = 0;
+    for (const CodePiece& piece : WalkControlCodes(p.text, Ftyp, h, p.w, p.sp)) {
+        if (piece.kind == CodePiece::Kind::Color) {
+            const uint32_t col = piece.color ? g_.state().JwAtt.GetAttrColcol(piece.color) : C0;
+            Stroke st = C.stroke();
+            st.color = col;
+            C.setStroke(st);
+            C.setFillColor(col);
+            continue;
+        }
+        const double x = x1 + piece.along * c - piece.up * sn;
+        const double y = y1 + piece.along * sn + piece.up * c;
+        if (run(x, y, ang, piece.h, piece.w, piece.sp, piece.style, piece.gothic ? msGothic() : f0,
+                piece.text) >= 0)
+            ++drawn;
+    }
+    return drawn > 0 ? code : kDrawOutside;
+}
+
+} // namespace qelt

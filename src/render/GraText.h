@@ -1,0 +1,64 @@
+#pragma once
+// Text entities on the drawing device. Every character sits in its own cell of the entity's
+// height h and width w (w/2 for a half-width character), followed by a gap of sp (sp/2), and its
+// glyph is stretched so that a full-width glyph fills the cell whatever the font's proportions.
+// One canvas text call per character, under a transform that places, stretches, mirrors and
+// turns the glyph.
+//
+//   GLAText3  one text entity: size checks, direction, text variables, spacing marks, "^" codes
+//   GLAText2  one run of characters in one font and style along a direction; vertical writing
+//   GLAText1  one character cell
+//
+// Results are the device's codes: -2 nothing to draw, -1 outside the window or too large
+// (over 3000 pixels), 0 drawn as a dot, 1 … 3 by the size on screen (TGraph::SizeCode).
+// Lengths are paper millimetres, angles radians counter-clockwise. A font name may begin with
+// "@" (up to four) for vertical writing; fonts are resolved to installed families by
+// FontResolver. Control codes may leave the canvas stroke and fill colours changed; the next
+// pen sets them again.
+
+#include "render/Fonts.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace qelt {
+
+class TGraph;
+struct PreparedText;
+
+class TGraphText {
+public:
+    explicit TGraphText(TGraph& g, const FontResolver& fonts = FontResolver::System());
+
+    // One character s (a surrogate pair counts as one) anchored at (x, y) by Fm: 0 bottom
+    // left, 1 bottom centre, 2 bottom right, 3 … 5 middle, 6 … 8 top (left, centre, right); any
+    // other code bottom left. A negative h mirrors it top to bottom. Draws in the canvas's
+    // current family and style.
+    int GLAText1(double x, double y, double h, double w, double a, int Fm, const QString& s);
+    // The run s with the bottom-left corner of its first cell at (xx, yy), in direction ang,
+    // font f, style Ftyp (kFont… bits).
+    int GLAText2(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
+                 const QString& f, const QString& s);
+    // A text entity on the base line from (x1, y1) towards (x2, y2); a negative w runs it from
+    // the other end.
+    int GLAText3(double x1, double y1, double x2, double y2, double h, double w, double sp,
+                 int Ftyp, const QString& f, const QString& s);
+
+private:
+    // The checks on a whole run or text: a code of 0 or below is final (the dot is drawn).
+    int checkSize(double x, double y, double h, double w, double sp, QStringView s);
+    int run(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
+            const QString& f, QStringView s);
+    int cell(double x, double y, double h, double w, double a, int Fm, QStringView s,
+             bool fontReady);
+    int drawWithCodes(double x1, double y1, double ang, double h, int Ftyp, const QString& f0,
+                      uint32_t C0, const PreparedText& p, int code);
+    const QString& family(const QString& requested);
+
+    TGraph& g_;
+    const FontResolver& fonts_;
+    QString lastRequested_, lastFamily_; // most texts of a drawing share one font
+    QString cellText_;                   // reused for the character of each cell
+};
+
+} // namespace qelt
