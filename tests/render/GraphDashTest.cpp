@@ -1,0 +1,245 @@
+// Software line types: when they fall back to solid, dash pieces, the continuation from one
+// segment to the next, zig-zags, dashed arcs, and inputs that must not hang the walk.
+
+#include "GraphFixture.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace qelt {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kLay = 0x12;
+constexpr int kDash = 34; // a test pattern: 4 mm dash, 2 mm gap
+constexpr int kZig = 11;
+
+class GraphDashTest : public GraphTest {
+protected:
+    GraphDashTest() {
+        SetLineType(kDash, {4, -2});
+        SetLineType(kZig, {2, -2, 2, -2}, 1);
+        // At scale 4 the point (x, y) lands on (100 + 4x, 50 − 4y).
+        SetView(4);
+    }
+
+    // Drawn pieces as x ranges in millimetres along the line y = 0.
+    std::vector<std::pair<double, double>> Pieces() const {
+        std::vector<std::pair<double, double>> out;
+        for (const rec::Line& l : Lines()) {
+            out.emplace_back((l.a.x() - 100) / 4, (l.b.x() - 100) / 4);
+        }
+        return out;
+    }
+};
+
+void ExpectPieces(const std::vector<std::pair<double, double>>& actual,
+                  const std::vector<std::pair<double, double>>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i].first, expected[i].first, 1e-9) << "piece " << i;
+        EXPECT_NEAR(actual[i].second, expected[i].second, 1e-9) << "piece " << i;
+    }
+}
+
+TEST_F(GraphDashTest, SolidWhenThePatternWouldNotShow) {
+    // Jw_cad type 2 has a 1.44 mm period: solid at 1 pixel/mm, dashed at 4.
+    SetView(1);
+    EXPECT_EQ(g.GLLineDT(kLay, 2, 0, 0, 20, 0), 2);
+    EXPECT_EQ(Lines().size(), 1u);
+    rc.reset();
+    SetView(4);
+    g.GLLineDT(kLay, 2, 0, 0, 20, 0);
+    EXPECT_GT(Lines().size(), 10u);
+
+    // Gaps under half a pixel: solid even though the period is long.
+    SetLineType(40, {20, -0.1});
+    rc.reset();
+    g.GLLineDT(kLay, 40, 0, 0, 20, 0);
+    EXPECT_EQ(Lines().size(), 1u);
+    // Only dashes, no gaps: solid.
+    SetLineType(41, {3, 3});
+    rc.reset();
+    g.GLLineDT(kLay, 41, 0, 0, 20, 0);
+    EXPECT_EQ(Lines().size(), 1u);
+    // Type 1 has no pattern.
+    rc.reset();
+    g.GLLineDT(kLay, 1, 0, 0, 20, 0);
+    EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(GraphDashTest, PatternContinuesAlongJoinedSegmentsUntilReset) {
+    EXPECT_EQ(g.GLLineDT(kLay, kDash, 0, 0, 9, 0), 3);
+    ExpectPieces(Pieces(), {{0, 4}, {6, 9}});
+    EXPECT_EQ(g.LastSeg, 0);
+    EXPECT_DOUBLE_EQ(g.LastLen, 3);
+
+    rc.reset();
+    g.GLLineDT(kLay, kDash, 9, 0, 20, 0); // one more millimetre of the dash in progress
+    ExpectPieces(Pieces(), {{9, 10}, {12, 16}, {18, 20}});
+
+    rc.reset();
+    g.GLSetDT();
+    g.GLLineDT(kLay, kDash, 9, 0, 20, 0); // starts afresh
+    ExpectPieces(Pieces(), {{9, 13}, {15, 19}});
+    EXPECT_EQ(g.LastSeg, 1);
+    EXPECT_DOUBLE_EQ(g.LastLen, 1);
+}
+
+TEST_F(GraphDashTest, ContinuationNeedsSameLayerTypeAndStart) {
+    struct Case {
+        int lay;
+        double x1;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kLay + 1, 9, "another layer"},
+        {kLay, 9.5, "does not start at the last end"},
+    };
+    for (const Case& c : cases) {
+        g.GLSetDT();
+        g.GLLineDT(kLay, kDash, 0, 0, 9, 0);
+        rc.reset();
+        g.GLLineDT(c.lay, kDash, c.x1, 0, c.x1 + 6, 0);
+        ExpectPieces(Pieces(), {{c.x1, c.x1 + 4}});
+    }
+    // Another line type restarts too.
+    SetLineType(35, {4, -2});
+    g.GLSetDT();
+    g.GLLineDT(kLay, kDash, 0, 0, 9, 0);
+    rc.reset();
+    g.GLLineDT(kLay, 35, 9, 0, 15, 0);
+    ExpectPieces(Pieces(), {{9, 13}});
+}
+
+TEST_F(GraphDashTest, EarlyReturnsLeaveTheContinuation) {
+    g.GLLineDT(kLay, kDash, 0, 0, 9, 0);
+    EXPECT_EQ(g.GLLineDT(kLay, kDash, 100, 0, 120, 0), -1); // outside the window
+    EXPECT_EQ(g.GLLineDT(kLay, kDash, 9, 0, 9.2, 0), 0);    // 0.8 px: a dot
+    EXPECT_EQ(g.LastX, 9);
+    EXPECT_EQ(g.LastSeg, 0);
+    EXPECT_DOUBLE_EQ(g.LastLen, 3);
+}
+
+TEST_F(GraphDashTest, ZeroElementIsADot) {
+    SetLineType(36, {4, -2, 0, -2});
+    g.GLLineDT(kLay, 36, 0, 0, 9, 0);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(IsDot(lines[0]));
+    EXPECT_TRUE(IsDot(lines[1]));
+    ExpectPoint(lines[1].a, 100 + 4 * 6, 50);
+    EXPECT_FALSE(IsDot(lines[2])); // the next period's dash from 8 mm
+}
+
+TEST_F(GraphDashTest, ZigZagVerticesAndExactEnd) {
+    EXPECT_EQ(g.GLLineDT(kLay, kZig, 0, 0, 10, 0), 3);
+    const auto lines = Lines();
+    // Vertices alternate one millimetre either side; the last one is the end point itself.
+    const double vx[] = {0, 2, 4, 6, 8, 10};
+    const double vy[] = {0, 1, -1, 1, -1, 0};
+    ASSERT_EQ(lines.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        ExpectPoint(lines[i].a, 100 + 4 * vx[i], 50 - 4 * vy[i]);
+        ExpectPoint(lines[i].b, 100 + 4 * vx[i + 1], 50 - 4 * vy[i + 1]);
+    }
+
+    rc.reset();
+    g.GLSetDT();
+    g.GLLineDT(kLay, kZig, 0, 0, 3, 4); // at an angle: still ends on the end point
+    const auto slanted = Lines();
+    ASSERT_FALSE(slanted.empty());
+    EXPECT_EQ(slanted.back().b, QPointF(100 + 4 * 3, 50 - 4 * 4));
+}
+
+TEST_F(GraphDashTest, LongLinesWalkOnlyTheVisibleStretch) {
+    // Twenty kilometres at 100 pixels/mm: 2.7 million periods, 2 mm of them on screen.
+    SetView(100);
+    EXPECT_EQ(g.GLLineDT(kLay, 32, -1e7, 0, 1e7, 0), 3); // 6 mm dash, 1.5 mm gap
+    EXPECT_LE(Lines().size(), 2u);
+    // 2e7 = 2,666,666 periods of 7.5 and 5 mm: 5 mm into the dash.
+    EXPECT_EQ(g.LastSeg, 0);
+    EXPECT_NEAR(g.LastLen, 5, 1e-6);
+}
+
+TEST_F(GraphDashTest, SkippedZigZagKeepsItsRhythm) {
+    // A 2 m zig-zag through a 50 mm window: vertices stay on even millimetres, on the side
+    // the pattern gives, and the pieces join up across the whole window.
+    g.GLLineDT(kLay, kZig, -1000, 0, 1000, 0);
+    const auto lines = Lines();
+    ASSERT_GT(lines.size(), 20u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QPointF b = lines[i].b;
+        if (b.x() <= 0 || b.x() >= 200) continue; // clipped at the window edge
+        const double x = (b.x() - 100) / 4;
+        const double j = (x + 1000) / 2; // vertex number from the start
+        ASSERT_NEAR(j, std::round(j), 1e-9) << x;
+        const double side = (static_cast<long>(std::round(j)) % 2 == 1) ? 1 : -1;
+        EXPECT_NEAR((50 - b.y()) / 4, side, 1e-9) << x;
+        ASSERT_LT(i + 1, lines.size());
+        ExpectPoint(lines[i + 1].a, b.x(), b.y(), "pieces join");
+    }
+    EXPECT_NEAR(lines.front().a.x(), 0, 1e-9);
+    EXPECT_NEAR(lines.back().b.x(), 200, 1e-9);
+}
+
+TEST_F(GraphDashTest, DamagedPatternsDoNotHang) {
+    // A zig-zag whose period is left over from elements that have since been zeroed: the walk
+    // would step by nothing.
+    SetLineType(37, {5, -5}, 1);
+    st.JwAtt.SetAttrTyppat(37, std::vector<double>{0, 0});
+    EXPECT_EQ(g.GLLineDT(kLay, 37, 0, 0, 20, 0), 3);
+    EXPECT_EQ(Lines().size(), 1u);
+    // Elements that are not numbers.
+    rc.reset();
+    SetLineType(38, {kNaN, -1});
+    EXPECT_EQ(g.GLLineDT(kLay, 38, 0, 0, 20, 0), 3);
+    EXPECT_EQ(Lines().size(), 1u);
+    // A zig-zag of absurd amplitude: every piece could reach the window, so the walk is cut
+    // short after a million elements. The pieces are 1 mm apart and cross the window's
+    // height; those left of the cut at x = 0 show.
+    rc.reset();
+    SetLineType(39, {1, -1}, 1e9);
+    g.GLLineDT(kLay, 39, -1e6, 0, 1e6, 0);
+    EXPECT_GE(Lines().size(), 24u);
+    EXPECT_LE(Lines().size(), 27u);
+}
+
+TEST_F(GraphDashTest, DashedArcContinuesAcrossItsChords) {
+    // A circle of radius 10: 72 chords of 0.8724 mm, 62.812 mm round; with a 6 mm period
+    // the pattern ends 2.812 mm into its first element. Restarting at every chord would
+    // leave 0.872 instead.
+    EXPECT_EQ(g.GLEllipseArcDT(kLay, kDash, 0, 0, 10, 1, 0, 0, 2 * kPi), 3);
+    EXPECT_EQ(g.LastSeg, 0);
+    EXPECT_NEAR(g.LastLen, 2.812, 1e-3);
+}
+
+TEST_F(GraphDashTest, SmallDashedArcsUseFewerChords) {
+    struct Case {
+        double r, scale;
+        int result;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 3},   // 6.3 px of arc: 3 chords of about 2 px
+        {1, 8, 1, 6},   // 12.6 px: 6 chords
+        {0.3, 4, 0, 1}, // 1.9 px: a dot at the centre
+    };
+    for (const Case& c : cases) {
+        rc.reset();
+        SetView(c.scale);
+        g.GLSetDT();
+        EXPECT_EQ(g.GLEllipseArcDT(kLay, kDash, 0, 0, c.r, 1, 0, 0, kPi / 2), c.result) << c.r;
+        EXPECT_EQ(Lines().size(), c.lines) << c.r << " at " << c.scale;
+    }
+    // Flatness above 1 lengthens the estimate.
+    rc.reset();
+    SetView(4);
+    EXPECT_EQ(g.GLEllipseArcDT(kLay, kDash, 0, 0, 0.3, 2, 0, 0, kPi / 2), 1);
+    EXPECT_EQ(g.GLEllipseArcDT(kLay, kDash, 500, 0, 10, 1, 0, 0, kPi), -1);
+}
+
+} // namespace
+} // namespace qelt
