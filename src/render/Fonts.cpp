@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace qelt {
 
 namespace {
@@ -44,9 +46,12 @@ FontResolver::FontResolver(const QStringList& installed, const QStringList& japa
 }
 
 const FontResolver& FontResolver::System() {
+    // QFontDatabase needs the GUI application; before there is one, answer without caching.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        static const FontResolver none({}, {});
+        return none;
+    }
     static const FontResolver resolver = [] {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return FontResolver({}, {});
         QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
         // A Gothic (sans) face first: a missing font should come out as one.
         std::stable_partition(japanese.begin(), japanese.end(), [](const QString& f) {

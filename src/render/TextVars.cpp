@@ -364,24 +364,11 @@ private:
     }
 
     void addRun(const QString& text, double along, double up, double h, double w, double sp) {
-        CodePiece p;
-        p.kind = CodePiece::Kind::Run;
-        p.text = text;
-        p.along = along;
-        p.up = up;
-        p.h = h;
-        p.w = w;
-        p.sp = sp;
-        p.style = cur_;
-        p.gothic = gothic_;
-        out_.push_back(std::move(p));
+        out_.push_back({CodePiece::Kind::Run, text, along, up, h, w, sp, cur_, gothic_, 0});
     }
 
     void addColor(int color) {
-        CodePiece p;
-        p.kind = CodePiece::Kind::Color;
-        p.color = color;
-        out_.push_back(std::move(p));
+        out_.push_back({CodePiece::Kind::Color, {}, 0, 0, 0, 0, 0, 0, false, color});
     }
 
     // "^" at i followed by a code character; returns where the walk goes on.
