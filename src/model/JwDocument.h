@@ -1,0 +1,82 @@
+#pragma once
+// Opening a drawing file of any kind in one call, exactly as the viewer opens it: check, reset,
+// read, publish the file's facts (name, date, editing time, memo, print scale), unpack embedded
+// images, load the reference file, convert into the model, set up the attribute tables, compute
+// the extents and set the paper. The view and the converter both open files through here.
+
+#include "formats/JwcData.h"
+#include "formats/JwkData.h"
+#include "formats/JwsData.h"
+#include "formats/JwwData.h"
+#include "model/JwData.h"
+#include "render/JwState.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace qelt {
+
+// The file kind of the open drawing (the view's JWtype).
+enum class JwFileKind { None = 0, Jww = 1, Jws = 2, Jwc = 3, Jwk = 4 };
+
+// The kind an extension names (".jww" … ".jwk", any case), None for any other.
+JwFileKind KindOfFile(const QString& path);
+
+// The editing time as Jw_cad shows it: hours (not wrapped at 24), " : ", two-digit minutes.
+QString DrawTimeText(int64_t seconds);
+
+// The file's last-write time (a link's target's), with the seconds cut to an even number as a
+// DOS date stamp keeps them. Invalid when the file has none.
+QDateTime EvenSecondFileDate(const QString& path);
+
+// The memo split at its first CR LF; the second part is empty when there is none.
+void SplitMemo(const QString& memo, QString& first, QString& rest);
+
+class JwDocument {
+public:
+    // Embedded images are unpacked into state.TempFolder, which the owner creates.
+    explicit JwDocument(JwState& state);
+    ~JwDocument();
+    JwDocument(const JwDocument&) = delete;
+    JwDocument& operator=(const JwDocument&) = delete;
+
+    TJwwData JWW;
+    TJwsData JWS;
+    TJwcData JWC;
+    TJwkData JWK;
+    TJwData JW;
+    JwFileKind JWtype = JwFileKind::None;
+
+    // Each opens `fn`: false when the file fails its kind's check, and then nothing changed.
+    bool OpenFileJWW(const QString& fn);
+    bool OpenFileJWS(const QString& fn);
+    bool OpenFileJWC(const QString& fn);
+    bool OpenFileJWK(const QString& fn);
+    // The one of the four the extension names; false for any other extension.
+    bool OpenFile(const QString& fn);
+
+    // Deletes the unpacked images and empties the four readers.
+    void JwwDataFree();
+
+    // Whether the reader got through the whole file; when not, where it stopped (bytes from
+    // the start; -1 when the reader does not tell).
+    bool ReadComplete() const { return readComplete_; }
+    qint64 ReadStopOffset() const { return readStop_; }
+
+    JwState& State() const { return state_; }
+
+private:
+    // Steps every kind shares once its check has passed: reset, then the file's name and date.
+    void Begin(JwFileKind kind);
+    void PublishFile(const QString& fn);
+    void PublishMemo(const QString& first, const QString& rest);
+    // Attribute tables, extents; then the paper from the extents (figures) or as given.
+    void Finish();
+    void PaperFromExtents();
+
+    JwState& state_;
+    bool readComplete_ = true;
+    qint64 readStop_ = -1;
+};
+
+} // namespace qelt
