@@ -62,14 +62,14 @@ const QString& TGraphText::family(const QString& requested) {
     return lastFamily_;
 }
 
-int TGraphText::checkSize(double x, double y, double h, double w, double sp, QStringView s) {
+int TGraphText::checkSize(double x, double y, double h, double w, double sp, const QString& s) {
     if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
         return kDrawNothing;
     const double scale = g_.state().ViewScale;
     if (std::fabs(h) * scale > kMaxTextPixels || std::fabs(w) * scale > kMaxTextPixels)
         return kDrawOutside;
     const double hs = std::fabs(h) * scale;
-    const double ws = std::fabs(AnsiTextWidth(s.toString(), w, sp)) * scale;
+    const double ws = std::fabs(AnsiTextWidth(s, w, sp)) * scale;
     if (hs <= g_.DrawMinTen || ws <= g_.DrawMinTen) {
         g_.GLRotPt(x, y);
         double sx = 0, sy = 0;
@@ -82,11 +82,11 @@ int TGraphText::checkSize(double x, double y, double h, double w, double sp, QSt
 
 int TGraphText::GLAText1(double x, double y, double h, double w, double a, int Fm,
                          const QString& s) {
-    return cell(x, y, h, w, a, Fm, s, false);
+    return cell(x, y, h, w, std::cos(a), std::sin(a), Fm, s, false);
 }
 
-int TGraphText::cell(double x, double y, double h, double w, double a, int Fm, QStringView s,
-                     bool fontReady) {
+int TGraphText::cell(double x, double y, double h, double w, double ca, double sa, int Fm,
+                     QStringView s, bool fontReady) {
     if (s.isEmpty() || s == u" " || s == u"\u3000" || !(std::fabs(h) >= kTiny) ||
         !(std::fabs(w) >= kTiny))
         return kDrawNothing;
@@ -106,21 +106,25 @@ int TGraphText::cell(double x, double y, double h, double w, double a, int Fm, Q
     const int row = known ? Fm / 3 : 0; // 0 bottom, 1 middle, 2 top
     const double ox = -cw * col / 2;
     const double oy = h * (2 - row) / 2;
-    double c = std::cos(a), sn = std::sin(a);
-    double px = x + ox * c - oy * sn;
-    double py = y + ox * sn + oy * c;
+    double px = x + ox * ca - oy * sa;
+    double py = y + ox * sa + oy * ca;
     if (g_.IsRotated()) {
         g_.GLRotPt(px, py);
-        a += g_.AxisAn;
-        c = std::cos(a);
-        sn = std::sin(a);
+        if (g_.AxisAn != axisAn_) {
+            axisAn_ = g_.AxisAn;
+            axisCos_ = std::cos(axisAn_);
+            axisSin_ = std::sin(axisAn_);
+        }
+        const double c = ca * axisCos_ - sa * axisSin_;
+        sa = sa * axisCos_ + ca * axisSin_;
+        ca = c;
     }
 
     // Culled only when the whole cell lies beyond one edge of the window: a character larger
     // than the window, all of whose corners are outside, still shows.
     const ClipWindow win = g_.ViewWindow();
-    const double ax = cw * c, ay = cw * sn; // along the top edge
-    const double dx = h * sn, dy = -h * c;  // down the left edge
+    const double ax = cw * ca, ay = cw * sa; // along the top edge
+    const double dx = h * sa, dy = -h * ca;  // down the left edge
     const int outside = SegmentOutcode(px, py, win) & SegmentOutcode(px + ax, py + ay, win) &
                         SegmentOutcode(px + dx, py + dy, win) &
                         SegmentOutcode(px + ax + dx, py + ay + dy, win);
@@ -145,13 +149,17 @@ int TGraphText::cell(double x, double y, double h, double w, double a, int Fm, Q
             C.setFont(f);
         }
     }
-    // The glyph, em-high at a font size of hs, is stretched by |w| / h so that a full-width
-    // glyph is exactly w wide, mirrored within its cell, and turned about the cell's corner.
-    const Affine m =
-        Affine::translate(-sx, -sy) * Affine::scale(std::fabs(w) / h, mirrored ? -1 : 1) *
-        Affine::translate(0, mirrored ? hs : 0) * Affine::rotate(-a) * Affine::translate(sx, sy);
+    // The glyph, em-high at a font size of hs, is stretched by k = |w| / h so that a full-width
+    // glyph is exactly w wide, mirrored within its cell (m = -1, shifted down by t = hs), and
+    // turned by the angle about the cell's corner (sx, sy). As one matrix: translate by
+    // (-sx, -sy), scale by (k, m), translate by (0, t), rotate by -angle, translate back.
+    const double k = std::fabs(w) / h;
+    const double m = mirrored ? -1 : 1;
+    const double t = (mirrored ? hs : 0) - m * sy;
+    const Affine glyph{
+        k * ca, -k * sa, m * sa, m * ca, sx - k * sx * ca + t * sa, sy + k * sx * sa + t * ca};
     const Affine saved = C.transform();
-    C.concatTransform(m);
+    C.concatTransform(glyph);
     cellText_.setUnicode(s.data(), s.size());
     C.fillText(QRectF(sx, sy, 2 * cs, 2 * hs), cellText_);
     C.setTransform(saved);
@@ -164,7 +172,7 @@ int TGraphText::GLAText2(double xx, double yy, double ang, double h, double w, d
 }
 
 int TGraphText::run(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
-                    const QString& f, QStringView s) {
+                    const QString& f, const QString& s) {
     const int code = checkSize(xx, yy, h, w, sp, s);
     if (code <= kDrawDot) return code;
 
@@ -181,6 +189,7 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     if (!(C.font() == font)) C.setFont(font);
 
     const double c = std::cos(ang), sn = std::sin(ang);
+    const double gc = std::cos(g), gs = std::sin(g);
     double px = xx, py = yy;
     int drawn = 0;
     for (qsizetype i = 0; i < s.size();) {
@@ -189,21 +198,21 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
         const bool half = IsHalfWidthChar(charAt(s, i));
         double cx = half ? std::fabs(w) / 4 : std::fabs(w) / 2;
         double cy = H / 2;
-        double hc = h, ac = ang;
+        double hc = h;
+        bool upright = false; // turned by the vertical marks
         if (vertical && !half) {
             const bool single = len == 1;
-            if (single && kSetA.contains(ch[0])) {
-                ac = ang;
-            } else if (single && kSetB.contains(ch[0])) {
+            if (single && kSetB.contains(ch[0])) {
                 hc = -h;
             } else if (single && kSetC.contains(ch[0])) {
-                ac = g;
+                upright = true;
                 cy = H / 2 * 1.8;
             } else {
-                ac = g;
+                upright = !(single && kSetA.contains(ch[0]));
             }
         }
-        if (cell(px + cx * c - cy * sn, py + cx * sn + cy * c, hc, w, ac, 4, ch, true) >= 0)
+        if (cell(px + cx * c - cy * sn, py + cx * sn + cy * c, hc, w, upright ? gc : c,
+                 upright ? gs : sn, 4, ch, true) >= 0)
             ++drawn;
         const double advance = half ? (w + sp) / 2 : w + sp;
         px += advance * c;

@@ -46,10 +46,12 @@ public:
 
 private:
     // The checks on a whole run or text: a code of 0 or below is final (the dot is drawn).
-    int checkSize(double x, double y, double h, double w, double sp, QStringView s);
+    int checkSize(double x, double y, double h, double w, double sp, const QString& s);
     int run(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
-            const QString& f, QStringView s);
-    int cell(double x, double y, double h, double w, double a, int Fm, QStringView s,
+            const QString& f, const QString& s);
+    // A cell at angle a given by its cosine ca and sine sa; fontReady when the run has set
+    // the canvas font to the cell's size.
+    int cell(double x, double y, double h, double w, double ca, double sa, int Fm, QStringView s,
              bool fontReady);
     int drawWithCodes(double x1, double y1, double ang, double h, int Ftyp, const QString& f0,
                       uint32_t C0, const PreparedText& p, int code);
@@ -57,8 +59,9 @@ private:
 
     TGraph& g_;
     const FontResolver& fonts_;
-    QString lastRequested_, lastFamily_; // most texts of a drawing share one font
-    QString cellText_;                   // reused for the character of each cell
+    QString lastRequested_, lastFamily_;            // most texts of a drawing share one font
+    QString cellText_;                              // reused for the character of each cell
+    double axisAn_ = 0, axisCos_ = 1, axisSin_ = 0; // of the view rotation
 };
 
 } // namespace qelt
