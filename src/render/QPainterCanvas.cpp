@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
@@ -83,7 +84,10 @@ void QPainterCanvas::clear(uint32_t color) {
     if (!isActive()) return;
     painter_->save();
     painter_->resetTransform();
-    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    // Replaces what is there, alpha included, where the device can (not in SVG or PDF).
+    if (painter_->paintEngine()->hasFeature(QPaintEngine::PorterDuff)) {
+        painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    }
     painter_->fillRect(QRect(0, 0, device_->width(), device_->height()), QColor::fromRgba(color));
     painter_->restore();
 }
