@@ -54,10 +54,10 @@ bool finite(double a, double b, double c) {
 
 TGraphText::TGraphText(TGraph& g, const FontResolver& fonts) : g_(g), fonts_(fonts) {}
 
-const QString& TGraphText::family(const QString& requested) {
+const QString& TGraphText::family(QStringView requested) {
     if (lastFamily_.isEmpty() || requested != lastRequested_) {
-        lastRequested_ = requested;
-        lastFamily_ = fonts_.resolve(requested);
+        lastRequested_ = requested.toString();
+        lastFamily_ = fonts_.resolve(lastRequested_);
     }
     return lastFamily_;
 }
@@ -183,7 +183,7 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     const double g = std::fmod(ang + marks * std::numbers::pi / 2, 2 * std::numbers::pi);
 
     const double H = std::fabs(h);
-    const CanvasFont font{family(marks ? f.mid(marks) : f), H * g_.state().ViewScale,
+    const CanvasFont font{family(QStringView(f).mid(marks)), H * g_.state().ViewScale,
                           Ftyp & (kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut)};
     Canvas& C = g_.canvas();
     if (!(C.font() == font)) C.setFont(font);

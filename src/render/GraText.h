@@ -55,7 +55,7 @@ private:
              bool fontReady);
     int drawWithCodes(double x1, double y1, double ang, double h, int Ftyp, const QString& f0,
                       uint32_t C0, const PreparedText& p, int code);
-    const QString& family(const QString& requested);
+    const QString& family(QStringView requested);
 
     TGraph& g_;
     const FontResolver& fonts_;
