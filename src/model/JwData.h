@@ -31,6 +31,8 @@
 namespace qelt {
 
 class TJwsData;
+class TGraph;
+class TGraphText;
 
 // Kinds of the model's draw-order entries. Note that a solid is 5 here (6 in the readers).
 namespace JwEntKind {
@@ -153,6 +155,20 @@ public:
     // RefList and the state's Substitutions.
     void RefFileOpen(const QString& fn);
 
+    // --- Drawing ---
+    // Every visible entity through the device: embedded and linked images first, then solids,
+    // then lines, arcs, points and texts, each pass in draw order. Each entry's edf gets the
+    // device's size code (-1 when hidden or not drawn).
+    void GLDrawALL(TGraph& JwGraph, TGraphText& JwText);
+    // Entry id alone, in colour dcol unless it is 0 (the highlight); edf stays as it is.
+    void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol);
+    int GLDrawImage(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
+    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e);
+    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e);
+    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e);
+    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e);
+    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
+
     // --- Access ---
     // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
     // path delimiter, empty for JWC and JWK.
@@ -167,6 +183,15 @@ public:
     int32_t EntityLimit() const { return entityLimit_; }
 
 private:
+    // Shown under the layer states and the auxiliary switch; lineLike for lines and arcs, whose
+    // line type 9 also marks them auxiliary.
+    bool Visible(const TEntJwwAttr& a, bool lineLike) const;
+    bool EntryVisible(int32_t id) const;
+    bool IsImageEntry(const TEntJwNo& n) const;
+    // The entity's own pen width, else that of its colour.
+    double PenWidth(const TEntJwwAttr& a) const;
+    int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n);
+
     // Appends one draw-order entry. False when the model is full.
     bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo);
     // Appends a record with its draw-order entry; false (and nothing appended) when full.

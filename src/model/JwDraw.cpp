@@ -1,0 +1,202 @@
+// Drawing the model through the drawing device: which entities are visible, in which order
+// they are drawn, and which device operation draws each kind with which arguments.
+
+#include "formats/JwwData.h"
+#include "model/JwData.h"
+#include "render/GraText.h"
+#include "render/Graph.h"
+#include "util/Geometry.h"
+#include "util/TextUtils.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace qelt {
+namespace {
+
+constexpr uint16_t kHojoColor = 9; // auxiliary (construction) entities
+constexpr uint16_t kHojoStyle = 9;
+
+int Lay(const TEntJwwAttr& a) {
+    return a.nGLayer * 16 + a.nLayer;
+}
+
+bool IsImageText(const TEntJwwMoji& e) {
+    return e.str.startsWith(QLatin1String("^@BM"));
+}
+
+// The text style class carried in the ten-thousands of the text type.
+int FontStyleOf(uint32_t nMojiShu) {
+    if (nMojiShu >= 30000) return 3;
+    if (nMojiShu >= 20000) return 1;
+    if (nMojiShu >= 10000) return 2;
+    return 0;
+}
+
+} // namespace
+
+double TJwData::PenWidth(const TEntJwwAttr& a) const {
+    return a.nPenWidth != 0 ? a.nPenWidth * 0.01 : state_.JwAtt.GetAttrColwid(a.nPenColor);
+}
+
+bool TJwData::Visible(const TEntJwwAttr& a, bool lineLike) const {
+    const TgraAttribute& att = state_.JwAtt;
+    if (att.GetAttrGLayerState(a.nGLayer) == kLayHidden) return false;
+    if (att.GetAttrLayerState(Lay(a)) == kLayHidden) return false;
+    if (att.GetDispHojo() != 0) return true;
+    return a.nPenColor != kHojoColor && !(lineLike && a.nPenStyle == kHojoStyle);
+}
+
+bool TJwData::EntryVisible(int32_t id) const {
+    const TEntJwwAttr* a = EntAttr(id);
+    const int32_t kind = EntNo[id].EntType;
+    return a && Visible(*a, kind == JwEntKind::Line || kind == JwEntKind::Enko);
+}
+
+bool TJwData::IsImageEntry(const TEntJwNo& n) const {
+    return n.EntType == JwEntKind::Moji && IsImageText(EntMoji[n.EntNo]);
+}
+
+void TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText) {
+    const bool dispmode = state_.JwAtt.GetDisplayMode();
+    if (dispmode) JwGraph.GLSetDT();
+    // Images lie under solids, and solids under everything else, whatever the file order.
+    for (int32_t i = 0; i < EntNoN; ++i) {
+        TEntJwNo& n = EntNo[i];
+        if (!IsImageEntry(n)) continue;
+        n.edf = -1;
+        if (EntryVisible(i)) n.edf = GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]);
+    }
+    for (int32_t i = 0; i < EntNoN; ++i) {
+        TEntJwNo& n = EntNo[i];
+        if (n.EntType != JwEntKind::Solid) continue;
+        n.edf = -1;
+        if (EntryVisible(i)) n.edf = GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]);
+    }
+    for (int32_t i = 0; i < EntNoN; ++i) {
+        TEntJwNo& n = EntNo[i];
+        if (n.EntType == JwEntKind::Solid || IsImageEntry(n)) continue;
+        n.edf = -1;
+        if (EntryVisible(i)) n.edf = DrawEntry(JwGraph, JwText, dispmode, 0, n);
+    }
+}
+
+void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) {
+    if (id < 0 || id >= EntNoN || !EntryVisible(id)) return;
+    const TEntJwNo& n = EntNo[id];
+    const bool dispmode = state_.JwAtt.GetDisplayMode();
+    if (dispmode) JwGraph.GLSetDT();
+    if (IsImageEntry(n))
+        GLDrawImage(JwGraph, dispmode, dcol, EntMoji[n.EntNo]);
+    else if (n.EntType == JwEntKind::Solid)
+        GLDrawSolid(JwGraph, dispmode, dcol, EntSolid[n.EntNo]);
+    else
+        DrawEntry(JwGraph, JwText, dispmode, dcol, n);
+}
+
+int TJwData::DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) {
+    switch (n.EntType) {
+    case JwEntKind::Line:
+        return GLDrawLine(g, dispmode, dcol, EntLine[n.EntNo]);
+    case JwEntKind::Enko:
+        return GLDrawEnko(g, dispmode, dcol, EntEnko[n.EntNo]);
+    case JwEntKind::Ten:
+        return GLDrawTen(g, dispmode, dcol, EntTen[n.EntNo]);
+    case JwEntKind::Moji:
+        return GLDrawMoji(g, t, dispmode, dcol, EntMoji[n.EntNo]);
+    default:
+        return -1;
+    }
+}
+
+int TJwData::GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) {
+    if (dispmode) g.GLSetDT();
+    const int lay = Lay(e.att);
+    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(e.att), dcol);
+    return g.GLLineDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y);
+}
+
+int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) {
+    if (dispmode) g.GLSetDT();
+    const int lay = Lay(e.att);
+    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(e.att), dcol);
+    const bool full = e.bZenEnFlg != 0;
+    return g.GLEllipseArcDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu,
+                            e.radKatamukiKaku, full ? 0 : e.radKaishiKaku,
+                            full ? 2 * std::numbers::pi : e.radEnkoKaku);
+}
+
+int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwTen& e) {
+    const bool marker = e.att.nPenStyle == kCodePointStyle;
+    return g.GLTenMarker(e.start_x, e.start_y, static_cast<int>(e.bKariten),
+                         marker ? static_cast<int>(e.nCode) : 0, marker ? e.radKaitenKaku : 0,
+                         marker ? e.dBairitsu : 1, Lay(e.att), e.att.nPenColor, e.att.nPenWidth,
+                         dcol);
+}
+
+int TJwData::GLDrawMoji(TGraph& g, TGraphText& t, bool /*dispmode*/, uint32_t dcol,
+                        const TEntJwwMoji& e) {
+    state_.JwGLayScale = GroupScale(e.att.nGLayer);
+    g.GLPenSet(Lay(e.att), e.att.nPenColor, 1, 0, dcol);
+    const bool vertical = (e.att.sFlg & kMojiVerticalFlag) != 0;
+    const double h = vertical ? e.dSizeX : e.dSizeY;
+    const double w = vertical ? e.dSizeY : e.dSizeX;
+    const QString font = vertical ? QLatin1Char('@') + e.strFontName : e.strFontName;
+    return t.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, h, w, e.dKankaku,
+                      FontStyleOf(e.nMojiShu), font, e.str);
+}
+
+int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/, const TEntJwwMoji& e) {
+    QString file;
+    double w = 0, h = 0, drx = 0, dry = 0, drr = 1, dan = 0;
+    int i1 = -1, i2 = -1, i3 = -1;
+    const bool plain = ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
+    if (file.isEmpty()) return -2;
+    // "%temp%" names an image embedded in the drawing, unpacked under the plain file name the
+    // reader gave it; nothing outside that folder is reached this way.
+    if (file.startsWith(QLatin1String("%temp%"))) {
+        const QString name = TJwwData::BindImageFileName(file.mid(6));
+        if (name.isEmpty() || BindImageFolder.isEmpty()) return -2;
+        file = BindImageFolder + name;
+    }
+    const double x1 = e.start_x, y1 = e.start_y;
+    if (plain) return g.GLImage(x1, y1, x1 + w, y1 + h, 1, file);
+    return g.GLImage2(x1, y1, x1 + w, y1 + h, drx, dry, drr, dan, file);
+}
+
+int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e) {
+    const int lay = Lay(e.att);
+    if (e.att.nPenColor == kSolidOwnColor) {
+        const TgraAttribute& att = state_.JwAtt;
+        const int groupState = att.GetAttrGLayerState(e.att.nGLayer);
+        const int layerState = att.GetAttrLayerState(lay);
+        uint32_t color = ColorRefToAlphaColor(e.Color);
+        if (groupState == kLayHidden || layerState == kLayHidden)
+            color = att.GetBackColor();
+        else if (groupState == kLayReference || layerState == kLayReference)
+            color = att.GetGrayColor();
+        if (dcol != 0) color = dcol;
+        g.GPenSet(color, 0, 1);
+    } else {
+        g.GLPenSet(lay, e.att.nPenColor, 1, 0, dcol);
+    }
+    if (e.att.nPenStyle > 100)
+        return g.GLSolidArc(e.att.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x,
+                            e.DPoint2_y, e.DPoint3_x, e.DPoint3_y);
+    if (SamePoint(e.end_x, e.end_y, e.DPoint2_x, e.DPoint2_y) &&
+        SamePoint(e.end_x, e.end_y, e.DPoint3_x, e.DPoint3_y)) {
+        // A solid whose last three corners coincide is a thick line.
+        g.GLPenSet(PenWidth(e.att));
+        return g.GLLine(e.start_x, e.start_y, e.end_x, e.end_y);
+    }
+    g.GPt = {{e.start_x, e.start_y},
+             {e.end_x, e.end_y},
+             {e.DPoint2_x, e.DPoint2_y},
+             {e.DPoint3_x, e.DPoint3_y}};
+    g.GLRotTpd();
+    const int result = g.GLSolid();
+    g.GPt.clear();
+    return result;
+}
+
+} // namespace qelt
