@@ -194,7 +194,7 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     int drawn = 0;
     for (qsizetype i = 0; i < s.size();) {
         const qsizetype len = charLength(s, i);
-        const QStringView ch = s.mid(i, len);
+        const QStringView ch = QStringView(s).mid(i, len);
         const bool half = IsHalfWidthChar(charAt(s, i));
         double cx = half ? std::fabs(w) / 4 : std::fabs(w) / 2;
         double cy = H / 2;
