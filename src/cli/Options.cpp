@@ -1,0 +1,191 @@
+#include "cli/Options.h"
+
+#include <QFileInfo>
+
+namespace qelt::cli {
+namespace {
+
+bool ParseSide(const QString& text, int& side) {
+    bool ok = false;
+    side = text.toInt(&ok);
+    return ok && side >= 1 && side <= kMaxPngSide;
+}
+
+// The value of an option given as "--name value", "--name=value" or "-x value".
+bool TakeValue(const QStringList& args, qsizetype& i, const QString& arg, QString& value) {
+    const qsizetype eq = arg.indexOf(QLatin1Char('='));
+    if (arg.startsWith(QLatin1String("--")) && eq > 0) {
+        value = arg.mid(eq + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+}
+
+QString OptionName(const QString& arg) {
+    const qsizetype eq = arg.indexOf(QLatin1Char('='));
+    return arg.startsWith(QLatin1String("--")) && eq > 0 ? arg.left(eq) : arg;
+}
+
+// Where and in which formats the pictures go, once all arguments are known.
+bool DecideOutput(Options& o, const QString& formatText, QString& error) {
+    QList<Format> listed;
+    for (const QString& name : formatText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<Format> f = FormatNamed(name.trimmed());
+        if (!f) {
+            error = QStringLiteral("unknown format '%1' (png, svg or pdf)").arg(name);
+            return false;
+        }
+        if (!listed.contains(*f)) listed.append(*f);
+    }
+    if (o.output.isEmpty()) {
+        if (!formatText.isEmpty() || o.png.width || o.png.height) {
+            error = QStringLiteral("--format, --width and --height need -o");
+            return false;
+        }
+        return true;
+    }
+    if (o.output == QLatin1String("-")) {
+        if (o.drawings.size() != 1 || listed.size() > 1) {
+            error = QStringLiteral("-o - writes one picture of one drawing");
+            return false;
+        }
+        if (o.summary || o.info) {
+            error = QStringLiteral("-o - cannot be combined with --summary or --info");
+            return false;
+        }
+        o.formats = listed.isEmpty() ? QList<Format>{Format::Png} : listed;
+        return true;
+    }
+    o.toFolder =
+        o.drawings.size() > 1 || o.output.endsWith(QLatin1Char('/')) || QFileInfo(o.output).isDir();
+    if (o.toFolder) {
+        o.formats = listed.isEmpty() ? QList<Format>{Format::Png} : listed;
+        return true;
+    }
+    const std::optional<Format> byName = FormatNamed(QFileInfo(o.output).suffix());
+    if (!byName) {
+        error = QStringLiteral("cannot tell the format of '%1': name it .png, .svg or .pdf")
+                    .arg(o.output);
+        return false;
+    }
+    if (!listed.isEmpty() && listed != QList<Format>{*byName}) {
+        error = QStringLiteral("--format does not match the name '%1'").arg(o.output);
+        return false;
+    }
+    o.formats = {*byName};
+    return true;
+}
+
+} // namespace
+
+Command ParseOptions(const QStringList& args, Options& o, QString& error) {
+    QString formatText;
+    bool optionsEnd = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnd || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            o.drawings.append(arg);
+            continue;
+        }
+        const QString name = OptionName(arg);
+        QString value;
+        if (arg == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
+            return Command::Help;
+        } else if (name == QLatin1String("-V") || name == QLatin1String("--version")) {
+            return Command::Version;
+        } else if (name == QLatin1String("-s") || name == QLatin1String("--summary")) {
+            o.summary = true;
+        } else if (name == QLatin1String("-i") || name == QLatin1String("--info")) {
+            o.info = true;
+        } else if (name == QLatin1String("-o") || name == QLatin1String("--output") ||
+                   name == QLatin1String("-f") || name == QLatin1String("--format") ||
+                   name == QLatin1String("--width") || name == QLatin1String("--height")) {
+            if (!TakeValue(args, i, arg, value) || value.isEmpty()) {
+                error = QStringLiteral("%1 needs a value").arg(name);
+                return Command::Error;
+            }
+            if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+                o.output = value;
+            } else if (name == QLatin1String("-f") || name == QLatin1String("--format")) {
+                formatText = value;
+            } else if (!ParseSide(value,
+                                  name == QLatin1String("--width") ? o.png.width : o.png.height)) {
+                error = QStringLiteral("%1 must be a number of pixels from 1 to %2")
+                            .arg(name)
+                            .arg(kMaxPngSide);
+                return Command::Error;
+            }
+        } else {
+            error = QStringLiteral("unknown option '%1'").arg(arg);
+            return Command::Error;
+        }
+    }
+    if (o.drawings.isEmpty()) {
+        error = QStringLiteral("no drawing given");
+        return Command::Error;
+    }
+    if (!DecideOutput(o, formatText, error)) return Command::Error;
+    if (o.output.isEmpty() && !o.summary && !o.info) {
+        error = QStringLiteral("nothing to do: give -o, --summary or --info");
+        return Command::Error;
+    }
+    return Command::Run;
+}
+
+QString HelpText() {
+    return QStringLiteral(R"(Usage: qelt-convert [OPTION]... DRAWING...
+Render Jw_cad drawings (.jww, .jwc) and figures (.jws, .jwk) to PNG, SVG or PDF, and print
+their summaries and facts, without a window.
+
+The picture is what the viewer shows after opening a file: the background, the paper frame
+(blue, dashed) and the drawing fitted to the paper with a 5 % margin. Japanese text is drawn
+with the IPA fonts standing in for the Windows fonts drawings name.
+
+  -o, --output=PATH   write pictures to PATH:
+                        FILE.png, FILE.svg or FILE.pdf  one drawing, format by the name;
+                        FOLDER (several drawings, an existing folder, or a name ending
+                          in "/"; created when missing)  one picture per drawing and
+                          format, named after the drawing: plan.jww -> FOLDER/plan.png;
+                        -  one drawing to standard output (the format by --format)
+  -f, --format=LIST   formats of a folder or "-" output: png, svg, pdf, or several
+                        separated by commas (png,pdf); default png
+      --width=N       PNG width in pixels (default 2000)
+      --height=N      PNG height in pixels; with only one of the two given, the other
+                        follows the paper's aspect (paper plus margin)
+  -s, --summary       print the file summary: the five file lines (name, size, date,
+                        time, "-") and the block of the file's kind, as the viewer's
+                        summary tab shows them
+  -i, --info          print the file's facts as JSON, one line per drawing: kind,
+                        version, whether it was read completely ("complete", and
+                        "stoppedAt", the byte offset where reading stopped), counts
+                        read and converted, blocks, embedded images, layer groups with
+                        scales and states, extents and paper
+  -h, --help          show this help and exit
+  -V, --version       show the version and exit
+
+Sizes: PNG pictures are given in pixels and carry their resolution, so they print at the
+paper's size. SVG pictures show the same view in millimetres, one paper millimetre per
+millimetre. PDF pages have the paper's real size: a drawing (.jww, .jwc) fills a page exactly
+as large as its paper (an A3 drawing prints 1:1 on A3, things outside the paper are cut off);
+a figure (.jws, .jwk) has no paper, so its page is its extent with the 5 % margin.
+
+Embedded images are unpacked into a private temporary folder, removed when the program ends,
+also when it is interrupted.
+
+Exit status:
+  0  every drawing was converted
+  2  failure: bad usage, or a drawing that could not be read (missing, not a Jw_cad file,
+     unsupported version) or a picture that could not be written; the other drawings
+     are still converted
+  3  converted, but a file is damaged: it was read only up to a point, and what was read
+     is shown
+With several drawings the worst status wins: 2 over 3 over 0.
+Messages go to standard error as "qelt-convert: FILE: what happened".
+)");
+}
+
+} // namespace qelt::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of qelt-convert.
+
+#include "cli/Render.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qelt::cli {
+
+struct Options {
+    QStringList drawings;
+    QString output; // empty: no pictures; "-": standard output
+    // Where pictures go: one file named by `output`, or a folder with one file per drawing and
+    // format.
+    bool toFolder = false;
+    QList<Format> formats;
+    PngSize png;
+    bool summary = false;
+    bool info = false;
+};
+
+enum class Command { Run, Help, Version, Error };
+
+// Parses the arguments after the program name. On Error, `error` says what is wrong.
+Command ParseOptions(const QStringList& args, Options& options, QString& error);
+
+QString HelpText();
+
+} // namespace qelt::cli

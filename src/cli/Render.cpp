@@ -1,0 +1,172 @@
+#include "cli/Render.h"
+
+#include "model/JwView.h"
+#include "render/GraText.h"
+#include "render/Graph.h"
+#include "render/ImageCache.h"
+#include "render/QPainterCanvas.h"
+
+#include "Version.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace qelt::cli {
+namespace {
+
+// The view's margin around the paper (the viewer fits 1.05 times the paper).
+constexpr double kViewMargin = 1.05;
+// Vector output is laid out at this resolution: pen widths and the device's pixel-based sizes
+// (dots, thresholds) then come out in steps of 1/600 inch, fine enough for print.
+constexpr double kVectorDpi = 600;
+constexpr double kMmPerInch = 25.4;
+// PDF viewers refuse pages beyond 200 inches; larger paper is scaled down to that.
+constexpr double kMaxPdfPageMm = 5080;
+constexpr double kMinPageMm = 1;
+
+QString Creator() {
+    return QStringLiteral("qelt-convert ") + QLatin1String(kVersion);
+}
+
+// The extent the viewer fits: the paper with its margin, never degenerate.
+QSizeF ViewExtentMm(const JwState& s) {
+    return {std::max(kViewMargin * s.JwPaperW, 0.001), std::max(kViewMargin * s.JwPaperH, 0.001)};
+}
+
+void Paint(JwDocument& doc, QPaintDevice& device) {
+    QPainterCanvas canvas(&device);
+    ImageCache images;
+    TGraph g(canvas, doc.State(), &images);
+    TGraphText t(g);
+    DrawView(doc.JW, g, t);
+    canvas.end();
+}
+
+QSize PngPixels(const JwState& s, const PngSize& want) {
+    const QSizeF view = ViewExtentMm(s);
+    const auto follow = [](double other, double ratio) {
+        return int(std::clamp(std::lround(other * ratio), 1L, long(kMaxPngSide)));
+    };
+    if (want.width > 0 && want.height > 0) return {want.width, want.height};
+    if (want.height > 0) return {follow(want.height, view.width() / view.height()), want.height};
+    const int width = want.width > 0 ? want.width : kDefaultPngWidth;
+    return {width, follow(width, view.height() / view.width())};
+}
+
+QString WritePng(JwDocument& doc, QIODevice& out, const PngSize& want) {
+    JwState& s = doc.State();
+    const QSize px = PngPixels(s, want);
+    QImage image(px, QImage::Format_RGB32);
+    if (image.isNull())
+        return QStringLiteral("cannot make an image of %1 × %2 pixels")
+            .arg(px.width())
+            .arg(px.height());
+    dispZoomPap(s, px.width(), px.height());
+    // Printed at the paper's real size.
+    image.setDotsPerMeterX(int(std::lround(s.ViewScale * 1000)));
+    image.setDotsPerMeterY(int(std::lround(s.ViewScale * 1000)));
+    Paint(doc, image);
+    QImageWriter writer(&out, "png");
+    if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
+    return {};
+}
+
+QString WriteSvg(JwDocument& doc, QIODevice& out, const QString& title) {
+    JwState& s = doc.State();
+    const double pxPerMm = kVectorDpi / kMmPerInch;
+    const QSizeF view = ViewExtentMm(s);
+    const QSizeF px(view.width() * pxPerMm, view.height() * pxPerMm);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    // The document's width and height are given in millimetres (size × 25.4 / resolution).
+    svg.setResolution(int(kVectorDpi));
+    svg.setSize(QSize(int(std::ceil(px.width())), int(std::ceil(px.height()))));
+    svg.setViewBox(QRectF(QPointF(0, 0), px));
+    svg.setTitle(title);
+    svg.setDescription(Creator());
+    dispZoomPap(s, px.width(), px.height());
+    Paint(doc, svg);
+    return {};
+}
+
+// The viewport of a page that shows exactly the paper, at pxPerMm.
+void PaperViewport(JwState& s, double pxPerMm, QSize px) {
+    s.ViewScale = pxPerMm;
+    s.ViewWidthPx = px.width();
+    s.ViewHeightPx = px.height();
+    s.ViewMinX = s.JwPaperCx - px.width() / 2.0 / pxPerMm;
+    s.ViewMaxX = s.JwPaperCx + px.width() / 2.0 / pxPerMm;
+    s.ViewMinY = s.JwPaperCy - px.height() / 2.0 / pxPerMm;
+    s.ViewMaxY = s.JwPaperCy + px.height() / 2.0 / pxPerMm;
+}
+
+QString WritePdf(JwDocument& doc, QIODevice& out, const QString& title) {
+    JwState& s = doc.State();
+    const bool drawing = doc.JWtype == JwFileKind::Jww || doc.JWtype == JwFileKind::Jwc;
+    QSizeF page = drawing ? QSizeF(s.JwPaperW, s.JwPaperH) : ViewExtentMm(s);
+    const double shrink = std::min(1.0, kMaxPdfPageMm / std::max(page.width(), page.height()));
+    page = QSizeF(std::max(page.width() * shrink, kMinPageMm),
+                  std::max(page.height() * shrink, kMinPageMm));
+
+    QPdfWriter pdf(&out);
+    pdf.setCreator(Creator());
+    pdf.setTitle(title);
+    pdf.setResolution(int(kVectorDpi));
+    // A landscape A3 is the A3 page turned, so that viewers and printers know the size.
+    const bool landscape = page.width() > page.height();
+    const QPageSize size(landscape ? page.transposed() : page, QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    pdf.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const double pxPerMm = kVectorDpi / kMmPerInch;
+    const QSize px(pdf.width(), pdf.height());
+    if (drawing)
+        PaperViewport(s, pxPerMm * shrink, px);
+    else
+        dispZoomPap(s, px.width(), px.height());
+    Paint(doc, pdf);
+    return {};
+}
+
+} // namespace
+
+std::optional<Format> FormatNamed(const QString& name) {
+    const QString n = name.toLower();
+    if (n == QLatin1String("png")) return Format::Png;
+    if (n == QLatin1String("svg")) return Format::Svg;
+    if (n == QLatin1String("pdf")) return Format::Pdf;
+    return std::nullopt;
+}
+
+QString FormatExtension(Format f) {
+    switch (f) {
+    case Format::Png:
+        return QStringLiteral(".png");
+    case Format::Svg:
+        return QStringLiteral(".svg");
+    case Format::Pdf:
+        return QStringLiteral(".pdf");
+    }
+    return {};
+}
+
+QString WritePicture(JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
+                     const QString& title) {
+    switch (format) {
+    case Format::Png:
+        return WritePng(doc, out, size);
+    case Format::Svg:
+        return WriteSvg(doc, out, title);
+    case Format::Pdf:
+        return WritePdf(doc, out, title);
+    }
+    return QStringLiteral("unknown format");
+}
+
+} // namespace qelt::cli
