@@ -100,6 +100,37 @@ void MapImageText(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& ou
     out.degKakudo = 0;
 }
 
+// An ellipse or arc through a block's map. Blocks are mostly placed turned and evenly scaled,
+// perhaps mirrored; MapArc finds the mapped major axis of a turned ellipse by a numerical
+// search over hundreds of points, while under such a map the axis simply turns with the block.
+// So the arc is turned here and MapArc gets what remains, an even scale (and mirror), which it
+// maps directly. The arc is the same either way; its axis and start may be named differently
+// within rounding (a circle has no axis of its own).
+void MapArcThrough(const BlockTransform& m, double cx, double cy, double r, double k, double start,
+                   double sweep, double tilt, bool full, double& cxo, double& cyo, double& ro,
+                   double& ko, double& startO, double& sweepO, double& tiltO) {
+    double a11 = m.r1, a12 = m.r2, a21 = m.r3, a22 = m.r4;
+    const double tol = 1e-12 * (std::fabs(a11) + std::fabs(a12) + std::fabs(a21) + std::fabs(a22));
+    const bool turned = a12 != 0 || a21 != 0;
+    const bool even = std::fabs(a11 - a22) <= tol && std::fabs(a12 + a21) <= tol;
+    const bool evenMirrored = std::fabs(a11 + a22) <= tol && std::fabs(a12 - a21) <= tol;
+    if (turned && (even || evenMirrored)) {
+        // [[c, -s], [s, c]] turns by θ; [[c, s], [s, -c]] is diag(1, -1) after a turn by -θ.
+        const double scale = std::hypot(a11, a21);
+        const double turn = even ? std::atan2(a21, a11) : -std::atan2(a21, a11);
+        double x, y;
+        RotatePoint(x, y, cx, cy, 0, 0, turn);
+        cx = x;
+        cy = y;
+        tilt += turn;
+        a11 = scale;
+        a22 = even ? scale : -scale;
+        a12 = a21 = 0;
+    }
+    MapArc(cx, cy, r, k, start, sweep, tilt, full ? 1 : 0, 1, m.x, m.y, a11, a12, a21, a22, cxo,
+           cyo, ro, ko, startO, sweepO, tiltO);
+}
+
 // The expandable members of one definition (nested insertions left out) and what they add.
 struct Member {
     int32_t type;  // JwwKind
@@ -227,10 +258,9 @@ bool TJwData::ExpandBlkLine(int32_t b, int32_t j, const BlockTransform& m, const
 
 bool TJwData::ExpandBlkEnko(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwEnko& e) {
     TEntJwwEnko r = e;
-    MapArc(e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKaishiKaku, e.radEnkoKaku,
-           e.radKatamukiKaku, e.bZenEnFlg != 0 ? 1 : 0, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
-           r.start_x, r.start_y, r.dHankei, r.dHenpeiRitsu, r.radKaishiKaku, r.radEnkoKaku,
-           r.radKatamukiKaku);
+    MapArcThrough(m, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKaishiKaku,
+                  e.radEnkoKaku, e.radKatamukiKaku, e.bZenEnFlg != 0, r.start_x, r.start_y,
+                  r.dHankei, r.dHenpeiRitsu, r.radKaishiKaku, r.radEnkoKaku, r.radKatamukiKaku);
     return AddEnko(r, b, j);
 }
 
@@ -301,9 +331,8 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, cons
         full = std::trunc(extra) != 0;
     else // kSolidArc and styles without a rule of their own
         full = std::trunc(extra) == 100;
-    MapArc(e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, sweep, e.DPoint2_x, full ? 1 : 0, 1,
-           m.x, m.y, m.r1, m.r2, m.r3, m.r4, r.start_x, r.start_y, r.end_x, r.end_y, r.DPoint2_y,
-           r.DPoint3_x, r.DPoint2_x);
+    MapArcThrough(m, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, sweep, e.DPoint2_x, full,
+                  r.start_x, r.start_y, r.end_x, r.end_y, r.DPoint2_y, r.DPoint3_x, r.DPoint2_x);
     if (ring) {
         // The inner ellipse: the same flatness, or for an even ring the flatness that keeps its
         // width (outer minor − outer major + inner radius, over the inner radius).
@@ -313,8 +342,8 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, cons
             if (l > 1e-14 && std::isfinite(l)) flat = l;
         }
         double cx, cy, k, s, w, phi;
-        MapArc(e.start_x, e.start_y, extra, flat, e.DPoint2_y, sweep, e.DPoint2_x, full ? 1 : 0, 1,
-               m.x, m.y, m.r1, m.r2, m.r3, m.r4, cx, cy, r.DPoint3_y, k, s, w, phi);
+        MapArcThrough(m, e.start_x, e.start_y, extra, flat, e.DPoint2_y, sweep, e.DPoint2_x, full,
+                      cx, cy, r.DPoint3_y, k, s, w, phi);
     }
     return AddSolid(r, b, j);
 }

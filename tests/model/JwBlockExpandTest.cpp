@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace qelt {
@@ -117,6 +118,73 @@ TEST_F(JwBlockExpand, ArcFollowsRotationAndMirror) {
                      e.radKaishiKaku + e.radEnkoKaku, x, y);
         EXPECT_NEAR(x, row.ex, kEps);
         EXPECT_NEAR(y, row.ey, kEps);
+    }
+}
+
+// Whatever the map, the mapped ellipse passes through the mapped points of the original, and a
+// mapped arc runs between the mapped ends (swapped by a mirror) through the mapped middle.
+TEST_F(JwBlockExpand, ArcsUnderAnyMapPassThroughTheMappedPoints) {
+    TEntJwwEnko arc;
+    arc.start_x = 2;
+    arc.start_y = -1;
+    arc.dHankei = 3;
+    arc.dHenpeiRitsu = 0.6;
+    arc.radKatamukiKaku = 0.3;
+    arc.radKaishiKaku = 0.4;
+    arc.radEnkoKaku = 1.9;
+    struct {
+        const char* what;
+        TEntJwwBlock insertion;
+        double tolerance;
+    } const rows[] = {
+        {"turned 30°", Insert(1, 5, 6, 1, 1, kPi / 6), 1e-9},
+        {"turned 200° at 2.5 times the size", Insert(1, -5, 0, 2.5, 2.5, 200 * kPi / 180), 1e-9},
+        {"mirrored and turned 30°", Insert(1, 0, 1, -1.5, 1.5, kPi / 6), 1e-9},
+        // The mapped axis is then found by a search, whose angle is good to about 1e-8.
+        {"stretched unevenly and turned 30°", Insert(1, 0, 0, 2, 1, kPi / 6), 1e-7},
+    };
+    for (const bool full : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.what << (full ? ", full" : ", arc"));
+            TEntJwwEnko e = arc;
+            e.bZenEnFlg = full ? 1 : 0;
+            ExpandOne(e, row.insertion);
+            ASSERT_EQ(model.EntEnkoN, 1);
+            const TEntJwwEnko& m = model.EntEnko[0];
+            const TEntJwwBlock& b = row.insertion;
+            const double c = std::cos(b.radKaitenKaku), s = std::sin(b.radKaitenKaku);
+            auto mapped = [&](double t, double& x, double& y) {
+                double u, v;
+                EllipsePoint(arc.start_x, arc.start_y, 3, 0.6, 0.3, t, u, v);
+                x = b.DPKijunTen_x + b.dBairitsuX * c * u - b.dBairitsuY * s * v;
+                y = b.DPKijunTen_y + b.dBairitsuX * s * u + b.dBairitsuY * c * v;
+            };
+            for (double t = 0; t < 6.3; t += 0.7) { // on the mapped ellipse
+                double x, y, u, v;
+                mapped(t, x, y);
+                RotatePoint(u, v, x - m.start_x, y - m.start_y, 0, 0, -m.radKatamukiKaku);
+                const double a = m.dHankei, bb = m.dHankei * m.dHenpeiRitsu;
+                EXPECT_NEAR(u * u / (a * a) + v * v / (bb * bb), 1, row.tolerance) << t;
+            }
+            if (full) {
+                EXPECT_EQ(m.bZenEnFlg, 1u);
+                continue;
+            }
+            const bool mirror = b.dBairitsuX < 0;
+            const double ends[] = {0.4, 0.4 + 1.9};
+            const double through[] = {m.radKaishiKaku + m.radEnkoKaku / 2,
+                                      mirror ? m.radKaishiKaku + m.radEnkoKaku : m.radKaishiKaku,
+                                      mirror ? m.radKaishiKaku : m.radKaishiKaku + m.radEnkoKaku};
+            const double original[] = {0.4 + 1.9 / 2, ends[0], ends[1]};
+            for (int i = 0; i < 3; ++i) {
+                double x, y, xm, ym;
+                mapped(original[i], x, y);
+                EllipsePoint(m.start_x, m.start_y, m.dHankei, m.dHenpeiRitsu, m.radKatamukiKaku,
+                             through[i], xm, ym);
+                EXPECT_NEAR(xm, x, row.tolerance) << i;
+                EXPECT_NEAR(ym, y, row.tolerance) << i;
+            }
+        }
     }
 }
 
