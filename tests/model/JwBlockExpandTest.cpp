@@ -450,5 +450,60 @@ TEST_F(JwBlockExpand, QuadrilateralSolidMapsItsCorners) {
         EXPECT_NEAR(got[i], expected[i], kEps) << i;
 }
 
+// Numbers that are no numbers, or endless, come out of damaged files: the conversion takes
+// them through every mapping without failing, and the extents leave them out.
+TEST_F(JwBlockExpand, NumbersFromDamagedFilesPassThrough) {
+    const double bad[] = {NAN, INFINITY, -INFINITY, 1e308};
+    TJwwData r;
+    r.EntLgrp.resize(16);
+    r.EntLgrp[0].adScale = NAN;
+    TEntJwwBlockDef d;
+    d.nNumber = 1;
+    for (const double v : bad) {
+        TEntJwwEnko arc;
+        arc.dHankei = v;
+        arc.dHenpeiRitsu = v;
+        arc.radEnkoKaku = v;
+        AddMember(d, arc);
+        TEntJwwMoji text = Text(0, 0, v, v, QStringLiteral("^@BMa.png,%1,3,0,0,1,%1").arg(v));
+        text.dSizeX = v;
+        AddMember(d, text);
+        AddMember(d, Text(v, 0, 1, 0, QStringLiteral("x")));
+        TEntJwwSunpo dim;
+        dim.bSxfMode = 1;
+        dim.Sen = Line(0, 0, v, 1);
+        dim.Moji = Text(0, 0, 1, v, QStringLiteral("1"));
+        dim.Moji.att.nPenWidth = 0x2 | 0x40 | 0x8 | (3 << 12);
+        AddMember(d, dim);
+        for (const int style : {101, 105, 106, 111, 120}) {
+            TEntJwwSolid solid{Attr(0, 0), 0, 0, v, v, v, v, v, v, 0};
+            solid.att.nPenStyle = static_cast<uint8_t>(style);
+            AddMember(d, solid);
+        }
+        TEntJwwTen marker = Point(v, v);
+        marker.att.nPenStyle = kCodePointStyle;
+        marker.radKaitenKaku = v;
+        AddMember(d, marker);
+    }
+    r.EntBlockDef = {d};
+    r.EntBlockDefN = 1;
+    for (const double v : bad) {
+        AddEntity(r, Insert(1, 0, 0, v, 2, 0.5));
+        AddEntity(r, Insert(1, v, 0, 1, 1, v));
+        AddEntity(r, Insert(1, 0, 0, 2, 2, 1)); // a fair insertion of unfair members
+        AddEntity(r, Line(v, v, 1, 1));
+    }
+    r.MakeBlockTree();
+    model.JwwToJw(r);
+    testing::ExpectConsistent(model);
+    EXPECT_GT(model.EntNoN, 0);
+    model.SetGAttLayer();
+    model.SetGAttLayerCount();
+    model.GetMinMaxZahyo();
+    EXPECT_TRUE(std::isfinite(state.JwMinX) && std::isfinite(state.JwMaxX));
+    EXPECT_TRUE(std::isfinite(state.JwMinY) && std::isfinite(state.JwMaxY));
+    EXPECT_EQ(state.JwAtt.GetAttrGLayerScale(0), 1.0);
+}
+
 } // namespace
 } // namespace qelt
