@@ -39,23 +39,12 @@ void clipEnd(double& x, double& y, int code, double x0, double y0, double dx, do
 
 } // namespace
 
-int SegmentOutcode(double x, double y, const ClipWindow& w) {
-    if (std::isnan(x) || std::isnan(y)) return 15;
-    int code = 0;
-    if (x - w.xmin < kEps) code |= 1;
-    if (x - w.xmax > -kEps) code |= 2;
-    if (y - w.ymin < kEps) code |= 4;
-    if (y - w.ymax > -kEps) code |= 8;
-    return code;
-}
-
 int ClipSegment(double& x1, double& y1, double& x2, double& y2, const ClipWindow& w) {
-    // NaN would slip through every outcode test and reach the canvas.
-    if (!allFinite(x1, y1, x2, y2)) return 2;
     const int c1 = SegmentOutcode(x1, y1, w);
     const int c2 = SegmentOutcode(x2, y2, w);
-    if (c1 == 0 && c2 == 0) return 0;
+    if (c1 == 0 && c2 == 0) return 0; // finite, since infinities and NaN are outside
     if ((c1 & c2) != 0) return 2;
+    if (!allFinite(x1, y1, x2, y2)) return 2; // no direction to clip along
     const double x0 = x1;
     const double y0 = y1;
     const double dx = x2 - x1;

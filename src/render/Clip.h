@@ -3,6 +3,8 @@
 // coordinates. A point on a window edge (within 1e-10) counts as outside, so a segment ending
 // exactly on the edge is clipped there.
 
+#include <cmath>
+
 namespace qelt {
 
 struct ClipWindow {
@@ -10,8 +12,17 @@ struct ClipWindow {
 };
 
 // Outcode bits: 1 left of xmin, 2 right of xmax, 4 below ymin, 8 above ymax; all four for a
-// coordinate that is not a number.
-int SegmentOutcode(double x, double y, const ClipWindow& w);
+// coordinate that is not a number. Inline: every drawn or culled segment asks it twice.
+inline int SegmentOutcode(double x, double y, const ClipWindow& w) {
+    constexpr double kEps = 1e-10;
+    if (std::isnan(x) || std::isnan(y)) return 15;
+    int code = 0;
+    if (x - w.xmin < kEps) code |= 1;
+    if (x - w.xmax > -kEps) code |= 2;
+    if (y - w.ymin < kEps) code |= 4;
+    if (y - w.ymax > -kEps) code |= 8;
+    return code;
+}
 
 // 0 both ends inside (unchanged), 1 clipped (the ends moved onto the window edges), 2 invisible.
 // One pass only: a segment passing outside a corner can come back as 1 with both ends on edge

@@ -10,7 +10,6 @@ namespace qelt {
 
 namespace {
 
-constexpr double kRotationTolerance = 1e-10;
 constexpr double kMaxPenPixels = 400;
 
 DashStyle dashOf(int typ) {
@@ -41,22 +40,6 @@ TGraph::TGraph(Canvas& canvas, JwState& state, ImageCache* images)
 }
 
 TGraph::~TGraph() = default;
-
-bool TGraph::IsRotated() const {
-    return std::fabs(AxisAn) > kRotationTolerance;
-}
-
-ClipWindow TGraph::ViewWindow() const {
-    return {S_.ViewMinX, S_.ViewMinY, S_.ViewMaxX, S_.ViewMaxY};
-}
-
-int TGraph::SizeCode(double size) const {
-    if (size <= DrawMinTan) return kDrawSmall;
-    if (size <= DrawMinCrs) return kDrawMedium;
-    return kDrawLarge;
-}
-
-// --- Screen primitives ----------------------------------------------------------------------
 
 void TGraph::GCls(uint32_t col) {
     C.clear(col);
@@ -109,8 +92,7 @@ void TGraph::GLTransPt(double x1, double y1, double& x2, double& y2) const {
     y2 = S_.ViewHeightPx - (y1 - S_.ViewMinY) * S_.ViewScale;
 }
 
-void TGraph::GLRotPt(double& x, double& y) const {
-    if (!IsRotated()) return;
+void TGraph::rotate(double& x, double& y) const {
     // The same arithmetic as RotatePoint, with the sine and cosine taken once per angle.
     if (AxisAn != rotAn_) {
         rotAn_ = AxisAn;
@@ -126,7 +108,7 @@ void TGraph::GLRotPt(double& x, double& y) const {
 void TGraph::GLRotTpd() {
     if (!IsRotated()) return;
     for (TDPoint& p : GPt)
-        GLRotPt(p.X, p.Y);
+        rotate(p.X, p.Y);
 }
 
 void TGraph::dotAt(double x, double y) {

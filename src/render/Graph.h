@@ -16,11 +16,13 @@
 
 #include "render/Canvas.h"
 #include "render/Clip.h"
+#include "render/JwState.h"
 #include "util/Geometry.h"
 
 #include <QLineF>
 #include <QPointF>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -28,7 +30,6 @@
 
 namespace qelt {
 
-struct JwState;
 class ImageCache;
 
 inline constexpr int kDrawNothing = -2;
@@ -57,11 +58,13 @@ public:
     double DrawMinTan = 15;        // … counts as small
     double DrawMinCrs = 30;        // … counts as medium
 
-    bool IsRotated() const;
+    bool IsRotated() const { return std::fabs(AxisAn) > 1e-10; }
     // The visible window in drawing coordinates.
-    ClipWindow ViewWindow() const;
+    ClipWindow ViewWindow() const { return {S_.ViewMinX, S_.ViewMinY, S_.ViewMaxX, S_.ViewMaxY}; }
     // 1, 2 or 3 for a screen size above DrawMinTen.
-    int SizeCode(double size) const;
+    int SizeCode(double size) const {
+        return size <= DrawMinTan ? kDrawSmall : size <= DrawMinCrs ? kDrawMedium : kDrawLarge;
+    }
 
     // --- Scratch buffers ---------------------------------------------------------------------
     std::vector<TDPoint> GPt;   // drawing points of the next polyline or solid; GPtN = size()
@@ -88,7 +91,10 @@ public:
     // --- Drawing to screen -----------------------------------------------------------------
     void GLTransPt(double x1, double y1, double& x2, double& y2) const; // no rotation
     void GLRotTpd();                                                    // turns every GPt point
-    void GLRotPt(double& x, double& y) const;                           // turns one point
+    // Turns one point about the axis when the view is rotated.
+    void GLRotPt(double& x, double& y) const {
+        if (IsRotated()) rotate(x, y);
+    }
 
     // --- Pens --------------------------------------------------------------------------------
     // The stroke of an entity on layer lay (group × 16 + layer) in Jw_cad colour col, pen
@@ -142,6 +148,7 @@ public:
                  double dan, const QString& fn);
 
 private:
+    void rotate(double& x, double& y) const;
     void setPen(uint32_t col, DashStyle dash, double thickness);
     uint32_t layerColor(int lay, int col) const;
     void dotAt(double x, double y); // maps a drawing point and puts a dot there

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace qelt {
 
@@ -53,6 +52,13 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     const int seg = att.GetAttrTypseg(typ);
     if (seg <= 0 || att.GetAttrTyppit(typ) * scale <= DrawMinTen) return GLLine(x1, y1, x2, y2);
 
+    // Whether drawn dashed or solid, a segment outside the window comes to -1 with nothing
+    // drawn; deciding that first keeps off-screen segments cheap.
+    double rx1 = x1, ry1 = y1, rx2 = x2, ry2 = y2;
+    GLRotPt(rx1, ry1);
+    GLRotPt(rx2, ry2);
+    if (ClipSegment(rx1, ry1, rx2, ry2, ViewWindow()) == 2) return kDrawOutside;
+
     std::array<double, TjwvLtype::kMaxSeg> pat{};
     att.GetAttrTyppat(typ, pat);
     const double amp = att.GetAttrTypamp(typ);
@@ -71,10 +77,6 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
         return GLLine(x1, y1, x2, y2);
     }
 
-    double rx1 = x1, ry1 = y1, rx2 = x2, ry2 = y2;
-    GLRotPt(rx1, ry1);
-    GLRotPt(rx2, ry2);
-    if (ClipSegment(rx1, ry1, rx2, ry2, ViewWindow()) == 2) return kDrawOutside;
     QLineF screen;
     const int code = mapSegment(rx1, ry1, rx2, ry2, screen);
     if (code == kDrawDot) return kDrawDot; // the continuation stays as it was
@@ -93,12 +95,9 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
         u = 0;
     }
 
-    const double th = VectorAngle(x2 - x1, y2 - y1);
-    const double ux = std::cos(th), uy = std::sin(th);
-    const double leftX = amp * std::cos(th + std::numbers::pi / 2);
-    const double leftY = amp * std::sin(th + std::numbers::pi / 2);
-    const double rightX = amp * std::cos(th - std::numbers::pi / 2);
-    const double rightY = amp * std::sin(th - std::numbers::pi / 2);
+    // The unit direction and the zig-zag offsets a quarter turn to either side.
+    const double ux = (x2 - x1) / v, uy = (y2 - y1) / v;
+    const double leftX = -amp * uy, leftY = amp * ux;
 
     // Only the stretch that can reach the window is walked piece by piece.
     double from = 0, to = 0;
@@ -143,8 +142,8 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
                 vx += leftX;
                 vy += leftY;
             } else if (!last && elem < 0) {
-                vx += rightX;
-                vy += rightY;
+                vx -= leftX;
+                vy -= leftY;
             }
             GLLine(rx, ry, vx, vy);
             rx = vx;

@@ -12,6 +12,8 @@ namespace qelt {
 
 namespace {
 
+constexpr double kBatchedThickness = 2;
+
 QTransform toQt(const Affine& m) {
     return QTransform(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
 }
@@ -75,7 +77,14 @@ void QPainterCanvas::flush() {
         return;
     }
     usePen(lineStroke_);
-    painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    // One stroked path for many thin lines saves QPainter's per-call work; for thick pens the
+    // rasterizer then sweeps the whole path's extent at once, which costs more than it saves.
+    if (lineStroke_.thickness <= kBatchedThickness) {
+        painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    } else {
+        for (const QLineF& l : lines_)
+            painter_->drawLine(l);
+    }
     lines_.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The canvas on any QPaintDevice: a QImage for the screen and PNG, a QSvgGenerator for SVG, a
-// QPdfWriter for PDF. Consecutive lines of the same stroke are collected and handed to QPainter
-// together, which is what makes a redraw of a large drawing cheap; any other operation or a
-// change of transform draws the collected lines first, so the order of the picture is kept.
+// QPdfWriter for PDF. Consecutive lines of the same stroke are collected and drawn with one pen
+// (thin ones as one batch), which is what makes a redraw of a large drawing cheap; any other
+// operation or a change of transform draws the collected lines first, so the order of the
+// picture is kept.
 // Painting begins on construction and ends on destruction (or end()).
 
 #include "render/Canvas.h"
