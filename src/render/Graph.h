@@ -58,6 +58,7 @@ public:
     double DrawMinTan = 15;        // … counts as small
     double DrawMinCrs = 30;        // … counts as medium
 
+    // Angles within 1e-10 of zero count as no rotation.
     bool IsRotated() const { return std::fabs(AxisAn) > 1e-10; }
     // The visible window in drawing coordinates.
     ClipWindow ViewWindow() const { return {S_.ViewMinX, S_.ViewMinY, S_.ViewMaxX, S_.ViewMaxY}; }

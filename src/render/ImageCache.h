@@ -3,7 +3,8 @@
 // every paint. An entry is checked against the file's size and modification time at each
 // look-up, so a file replaced under the same name (embedded images of the next drawing are
 // unpacked into the same folder) is decoded again. Files that cannot be decoded are remembered
-// as such.
+// as such. Whoever owns the device across redraws (the view, the converter) owns the cache and
+// clears it when another drawing is opened.
 
 #include <QDateTime>
 #include <QHash>
