@@ -92,7 +92,7 @@ public:
     virtual void drawRect(const QRectF& r) = 0;
     // One open path through the points.
     virtual void drawPolyline(std::span<const QPointF> pts) = 0;
-    // Filled with the fill colour, no outline; winding fill.
+    // Filled with the fill colour, no outline; even-odd fill.
     virtual void fillPolygon(std::span<const QPointF> pts) = 0;
     // Text in the current font and fill colour, starting at the rectangle's top-left corner,
     // one line, no wrapping; what does not fit may run past the rectangle.
