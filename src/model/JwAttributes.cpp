@@ -77,6 +77,15 @@ int TableState(int32_t fileState) {
     return fileState == 0 ? kLayHidden : fileState == 1 ? kLayReference : kLayNormal;
 }
 
+// One more entity on the layer of each record; a group or layer number beyond the 256 layers
+// (a damaged file) is not counted.
+template <typename R> void CountLayers(TgraAttribute& att, const QList<R>& records) {
+    for (const R& e : records) {
+        const int lay = e.att.nGLayer * 16 + e.att.nLayer;
+        if (lay < TgraAttribute::jwvLayN) att.SetAttrLayerCount(lay);
+    }
+}
+
 } // namespace
 
 void TJwData::JwwFileColorSet(const TJwwData& JWW) {
@@ -194,16 +203,17 @@ void TJwData::SetGAttLayer() {
     att.jwvLayFlg = false;
 }
 
+// Every record has exactly one draw-order entry, so counting the records kind by kind counts
+// the entries.
 void TJwData::SetGAttLayerCount() {
     TgraAttribute& att = state_.JwAtt;
     for (TjwvLayer& l : att.jwvLay)
         l.num = 0;
-    for (int32_t id = 0; id < EntNoN; ++id) {
-        const TEntJwwAttr* a = EntAttr(id);
-        if (!a) continue;
-        const int lay = a->nGLayer * 16 + a->nLayer;
-        if (lay >= 0 && lay < TgraAttribute::jwvLayN) att.SetAttrLayerCount(lay);
-    }
+    CountLayers(att, EntLine);
+    CountLayers(att, EntEnko);
+    CountLayers(att, EntTen);
+    CountLayers(att, EntMoji);
+    CountLayers(att, EntSolid);
 }
 
 } // namespace qelt

@@ -5,6 +5,7 @@
 
 #include "util/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,52 +16,74 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kRadToDeg = 180 / kPi;
 
-// The state's box, started by the first usable point and grown by the others. Points beyond
-// ±5e11 or that are no number are passed over (the box utilities ignore them), so a corrupt
-// first entity cannot leave the previous drawing's box in place.
+// The box of the usable points: those within ±5e11 (what the box utilities take), so that a
+// corrupt first entity cannot leave the previous drawing's box in place. Kept here and handed to
+// the utilities once at the end, which clamp it as they would have clamped every point.
 class ExtentBox {
 public:
-    explicit ExtentBox(JwState& s) : s_(s) {}
-
     void add(double x, double y) {
         if (!(std::fabs(x) <= 5e11 && std::fabs(y) <= 5e11)) return;
-        if (started_)
-            ExtentAdd(s_.JwMinX, s_.JwMinY, s_.JwMaxX, s_.JwMaxY, x, y, 1);
-        else
-            ExtentStart(s_.JwMinX, s_.JwMinY, s_.JwMaxX, s_.JwMaxY, x, y, 1);
-        started_ = true;
+        if (!started_) {
+            minX_ = maxX_ = x;
+            minY_ = maxY_ = y;
+            started_ = true;
+            return;
+        }
+        minX_ = std::min(minX_, x);
+        maxX_ = std::max(maxX_, x);
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
     }
 
-    // The point at parameter angle t of an ellipse.
-    void addEllipsePoint(double cx, double cy, double a, double k, double tilt, double t) {
-        double x, y;
-        EllipsePoint(cx, cy, a, k, tilt, t, x, y);
-        add(x, y);
-    }
-
-    // The four ends of the ellipse's axes.
-    void addAxisEnds(double cx, double cy, double a, double k, double tilt) {
-        for (int q = 0; q < 4; ++q)
-            addEllipsePoint(cx, cy, a, k, tilt, q * kPi / 2);
+    // Into the state's extents; they stay as they were when no point was usable.
+    void store(JwState& s) const {
+        if (!started_) return;
+        ExtentStart(s.JwMinX, s.JwMinY, s.JwMaxX, s.JwMaxY, minX_, minY_, 1);
+        ExtentAdd(s.JwMinX, s.JwMinY, s.JwMaxX, s.JwMaxY, maxX_, maxY_, 1);
     }
 
 private:
-    JwState& s_;
     bool started_ = false;
+    double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+};
+
+// One ellipse: its points by parameter angle and the ends of its axes, with the tilt's sine and
+// cosine taken once.
+class Ellipse {
+public:
+    Ellipse(double cx, double cy, double a, double k, double tilt)
+        : cx_(cx), cy_(cy), a_(a), b_(a * k), cos_(std::cos(tilt)), sin_(std::sin(tilt)) {}
+
+    void addPoint(ExtentBox& box, double t) const {
+        const double u = a_ * std::cos(t), v = b_ * std::sin(t);
+        box.add(cx_ + u * cos_ - v * sin_, cy_ + u * sin_ + v * cos_);
+    }
+    // The end of the axis at parameter q × 90°.
+    void addAxisEnd(ExtentBox& box, int q) const {
+        const double u = q == 0 ? a_ : q == 2 ? -a_ : 0;
+        const double v = q == 1 ? b_ : q == 3 ? -b_ : 0;
+        box.add(cx_ + u * cos_ - v * sin_, cy_ + u * sin_ + v * cos_);
+    }
+    void addAxisEnds(ExtentBox& box) const {
+        for (int q = 0; q < 4; ++q)
+            addAxisEnd(box, q);
+    }
+
+private:
+    double cx_, cy_, a_, b_, cos_, sin_;
 };
 
 // An arc's ends, and the ends of the ellipse's axes that lie on the arc (not the exact tangent
 // points of a tilted ellipse).
 void AddArc(ExtentBox& box, const TEntJwwEnko& e) {
-    const double cx = e.start_x, cy = e.start_y, a = e.dHankei, k = e.dHenpeiRitsu;
-    const double tilt = e.radKatamukiKaku;
+    const Ellipse ellipse(e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku);
     if (e.bZenEnFlg != 0) {
-        box.addAxisEnds(cx, cy, a, k, tilt);
+        ellipse.addAxisEnds(box);
         return;
     }
     const double s = e.radKaishiKaku, w = e.radEnkoKaku;
-    box.addEllipsePoint(cx, cy, a, k, tilt, s);
-    box.addEllipsePoint(cx, cy, a, k, tilt, s + w);
+    ellipse.addPoint(box, s);
+    ellipse.addPoint(box, s + w);
     auto turn = [](double deg) {
         const double r = std::fmod(deg, 360.0);
         return r < 0 ? r + 360 : r;
@@ -70,11 +93,11 @@ void AddArc(ExtentBox& box, const TEntJwwEnko& e) {
         S = turn(S + W);
         W = -W;
     }
-    if (W >= 360 - S) box.addEllipsePoint(cx, cy, a, k, tilt, 0);
+    if (W >= 360 - S) ellipse.addAxisEnd(box, 0);
     for (int q = 1; q < 4; ++q) {
         double reach = q * 90 - S;
         if (reach < 0) reach += 360;
-        if (W >= reach) box.addEllipsePoint(cx, cy, a, k, tilt, q * kPi / 2);
+        if (W >= reach) ellipse.addAxisEnd(box, q);
     }
 }
 
@@ -82,7 +105,7 @@ void AddArc(ExtentBox& box, const TEntJwwEnko& e) {
 
 void TJwData::GetMinMaxZahyo() {
     JwState& st = state_;
-    ExtentBox box(st);
+    ExtentBox box;
 
     // The first point, in this order of kinds (an arc's centre counts only here).
     if (EntLineN > 0)
@@ -120,13 +143,15 @@ void TJwData::GetMinMaxZahyo() {
     for (const TEntJwwSolid& e : std::as_const(EntSolid)) {
         box.add(e.start_x, e.start_y);
         if (e.att.nPenStyle > 100) { // arc solid: the whole ellipse, whatever its sweep
-            box.addAxisEnds(e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x);
+            Ellipse(e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x).addAxisEnds(box);
         } else {
             box.add(e.end_x, e.end_y);
             box.add(e.DPoint2_x, e.DPoint2_y);
             box.add(e.DPoint3_x, e.DPoint3_y);
         }
     }
+
+    box.store(st);
 
     // A single point gets room around it.
     if (std::fabs(st.JwMaxX - st.JwMinX) <= 1e-14 && std::fabs(st.JwMaxY - st.JwMinY) <= 1e-14) {
