@@ -1,6 +1,7 @@
 #include "render/QPainterCanvas.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -137,24 +138,31 @@ void QPainterCanvas::fillPolygon(std::span<const QPointF> pts) {
 void QPainterCanvas::fillText(const QRectF& r, const QString& text) {
     flush();
     if (!isActive() || text.isEmpty() || !(font_.pixelSize > 0)) return;
-    // QFont takes whole pixel sizes; the rest of the size is a scale about the text's corner.
-    const int whole = std::max(1, static_cast<int>(std::lround(font_.pixelSize)));
-    const double k = font_.pixelSize / whole;
-    QFont f(font_.family);
-    f.setPixelSize(whole);
-    f.setBold((font_.style & kFontBold) != 0);
-    f.setItalic((font_.style & kFontItalic) != 0);
-    f.setUnderline((font_.style & kFontUnderline) != 0);
-    f.setStrikeOut((font_.style & kFontStrikeOut) != 0);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    painter_->save();
-    painter_->setFont(f);
+    // Texts are drawn a character at a time, so building a QFont (a font-database look-up) and
+    // laying the text out in a rectangle would dominate; the font is kept while it stays the
+    // same and the character is drawn at its base line below the cell's top.
+    if (!(textFont_.key == font_)) {
+        // QFont takes whole pixel sizes; the rest of the size is a scale about the text's corner.
+        textFont_.key = font_;
+        textFont_.whole = std::max(1, static_cast<int>(std::lround(font_.pixelSize)));
+        QFont f(font_.family);
+        f.setPixelSize(textFont_.whole);
+        f.setBold((font_.style & kFontBold) != 0);
+        f.setItalic((font_.style & kFontItalic) != 0);
+        f.setUnderline((font_.style & kFontUnderline) != 0);
+        f.setStrikeOut((font_.style & kFontStrikeOut) != 0);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        textFont_.font = f;
+        textFont_.ascent = QFontMetricsF(f).ascent();
+    }
+    const double k = font_.pixelSize / textFont_.whole;
+    const QTransform saved = painter_->worldTransform();
+    painter_->setFont(textFont_.font);
     painter_->setPen(QColor::fromRgba(fill_));
     painter_->translate(r.topLeft());
     painter_->scale(k, k);
-    painter_->drawText(QRectF(0, 0, r.width() / k, r.height() / k),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-    painter_->restore();
+    painter_->drawText(QPointF(0, textFont_.ascent), text);
+    painter_->setWorldTransform(saved);
     painterPenValid_ = false;
 }
 

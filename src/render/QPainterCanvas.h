@@ -8,6 +8,7 @@
 
 #include "render/Canvas.h"
 
+#include <QFont>
 #include <QLineF>
 #include <memory>
 #include <vector>
@@ -62,6 +63,13 @@ private:
     Stroke stroke_;
     uint32_t fill_ = 0xFF000000;
     CanvasFont font_;
+    // The QFont of the last text drawn, kept while the canvas font stays the same.
+    struct TextFont {
+        CanvasFont key{QString(), -1, 0};
+        int whole = 1; // pixel size given to QFont
+        QFont font;
+        double ascent = 0;
+    } textFont_;
     Affine transform_;
     // Lines waiting to be drawn, all with lineStroke_.
     std::vector<QLineF> lines_;
