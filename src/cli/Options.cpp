@@ -58,23 +58,24 @@ bool DecideOutput(Options& o, const QString& formatText, QString& error) {
         o.formats = listed.isEmpty() ? QList<Format>{Format::Png} : listed;
         return true;
     }
-    o.toFolder =
-        o.drawings.size() > 1 || o.output.endsWith(QLatin1Char('/')) || QFileInfo(o.output).isDir();
+    o.toFolder = o.drawings.size() > 1 || listed.size() > 1 ||
+                 o.output.endsWith(QLatin1Char('/')) || QFileInfo(o.output).isDir();
     if (o.toFolder) {
         o.formats = listed.isEmpty() ? QList<Format>{Format::Png} : listed;
         return true;
     }
+    // One picture: its name tells the format, or --format does for a name without one.
     const std::optional<Format> byName = FormatNamed(QFileInfo(o.output).suffix());
-    if (!byName) {
+    if (byName && !listed.isEmpty() && listed.first() != *byName) {
+        error = QStringLiteral("--format does not match the name '%1'").arg(o.output);
+        return false;
+    }
+    if (!byName && listed.isEmpty()) {
         error = QStringLiteral("cannot tell the format of '%1': name it .png, .svg or .pdf")
                     .arg(o.output);
         return false;
     }
-    if (!listed.isEmpty() && listed != QList<Format>{*byName}) {
-        error = QStringLiteral("--format does not match the name '%1'").arg(o.output);
-        return false;
-    }
-    o.formats = {*byName};
+    o.formats = {byName ? *byName : listed.first()};
     return true;
 }
 
@@ -147,12 +148,14 @@ with the IPA fonts standing in for the Windows fonts drawings name.
 
   -o, --output=PATH   write pictures to PATH:
                         FILE.png, FILE.svg or FILE.pdf  one drawing, format by the name;
-                        FOLDER (several drawings, an existing folder, or a name ending
-                          in "/"; created when missing)  one picture per drawing and
-                          format, named after the drawing: plan.jww -> FOLDER/plan.png;
+                        FOLDER (with several drawings or formats, an existing folder,
+                          or a name ending in "/"; created when missing)  one picture
+                          per drawing and format, named after the drawing:
+                          plan.jww -> FOLDER/plan.png;
                         -  one drawing to standard output (the format by --format)
-  -f, --format=LIST   formats of a folder or "-" output: png, svg, pdf, or several
-                        separated by commas (png,pdf); default png
+  -f, --format=LIST   png, svg or pdf, or several separated by commas (png,pdf) for a
+                        folder; default png. A FILE named without one of the three
+                        extensions gets the one format given here
       --width=N       PNG width in pixels (default 2000)
       --height=N      PNG height in pixels; with only one of the two given, the other
                         follows the paper's aspect (paper plus margin)

@@ -24,29 +24,43 @@ char gFolder[4096];
 volatile sig_atomic_t gArmed = 0;
 std::array<struct sigaction, kSignals.size()> gPrevious;
 
-// Unlinks every entry of the flat folder (images are written directly into it), then the
-// folder. Unlinking while reading may skip entries, so the folder is read again until a pass
-// finds nothing to remove.
-void RemoveFolderNow() {
-    const int fd = open(gFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        alignas(dirent64) char buf[4096];
-        for (int pass = 0; pass < 16; ++pass) {
-            bool removed = false;
-            lseek(fd, 0, SEEK_SET);
-            for (;;) {
-                const ssize_t n = getdents64(fd, buf, sizeof buf);
-                if (n <= 0) break;
-                for (ssize_t at = 0; at < n;) {
-                    const auto* e = reinterpret_cast<const dirent64*>(buf + at);
-                    at += e->d_reclen;
-                    const char* name = e->d_name;
-                    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+// Removes the entries of the open folder fd, folders among them with their content (up to a
+// few levels: the converter makes no deeper ones), using only async-signal-safe calls. Removing
+// while reading may skip entries, so the folder is read again until a pass removes nothing.
+void EmptyFolder(int fd, int depth) {
+    alignas(dirent64) char buf[4096];
+    for (int pass = 0; pass < 16; ++pass) {
+        bool removed = false;
+        lseek(fd, 0, SEEK_SET);
+        for (;;) {
+            const ssize_t n = getdents64(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                if (e->d_type == DT_DIR && depth > 0) {
+                    const int sub =
+                        openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                    if (sub >= 0) {
+                        EmptyFolder(sub, depth - 1);
+                        close(sub);
+                    }
+                    removed |= unlinkat(fd, name, AT_REMOVEDIR) == 0;
+                } else {
                     removed |= unlinkat(fd, name, 0) == 0;
                 }
             }
-            if (!removed) break;
         }
+        if (!removed) break;
+    }
+}
+
+void RemoveFolderNow() {
+    const int fd = open(gFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        EmptyFolder(fd, 4);
         close(fd);
     }
     rmdir(gFolder);
@@ -85,7 +99,15 @@ void Disarm() {
 } // namespace
 
 TempFolder::TempFolder() : dir_(QDir::tempPath() + QStringLiteral("/qelt-convert-XXXXXX")) {
-    if (dir_.isValid()) Arm(dir_.path());
+    if (!dir_.isValid()) return;
+    Arm(dir_.path());
+    QDir().mkdir(images());
+}
+
+QString TempFolder::makeRuntimeFolder() const {
+    const QString runtime = path() + QStringLiteral("runtime");
+    const bool made = QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return made ? runtime : QString();
 }
 
 TempFolder::~TempFolder() {

@@ -1,7 +1,8 @@
 #pragma once
-// The converter's private folder for the images embedded in drawings. It is removed when the
-// program ends, whichever way: normally (destructor), or killed by a signal — the handlers
-// empty and remove it before the signal takes its default course.
+// The converter's private temporary folder: embedded images are unpacked into its "images"
+// sub-folder, and Qt keeps its runtime files in "runtime" when the session names none. It is
+// removed when the program ends, whichever way: normally (destructor), or killed by a signal —
+// the handlers empty and remove it before the signal takes its default course.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -17,8 +18,11 @@ public:
 
     bool isValid() const { return dir_.isValid(); }
     QString errorString() const { return dir_.errorString(); }
-    // Ends with "/".
+    // Each ends with "/"; images() is made by the constructor.
     QString path() const { return dir_.path() + QLatin1Char('/'); }
+    QString images() const { return path() + QStringLiteral("images/"); }
+    // A folder only the user may enter, for XDG_RUNTIME_DIR; empty when it cannot be made.
+    QString makeRuntimeFolder() const;
 
 private:
     QTemporaryDir dir_;

@@ -6,32 +6,30 @@
 
 #include "Version.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
-namespace {
-
-// Qt's own notes about the environment (no runtime folder without a desktop session) are not
-// the user's concern; other messages go to standard error as usual.
-QtMessageHandler gQtHandler = nullptr;
-
-void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("QStandardPaths: "))) return;
-    gQtHandler(type, context, text);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    using namespace qelt::cli;
+    // Made first: when the session names no runtime folder, Qt's goes inside it instead of
+    // staying behind in the system's temporary folder.
+    TempFolder temp;
+    if (!temp.isValid()) {
+        Report({}, QStringLiteral("cannot make a temporary folder: ") + temp.errorString());
+        return kFailure;
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = temp.makeRuntimeFolder();
+        if (!runtime.isEmpty()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     // Fonts need a GUI application, but the converter never shows a window: it runs without a
     // display unless a platform is chosen explicitly.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    gQtHandler = qInstallMessageHandler(FilterQtMessages);
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
 
-    using namespace qelt::cli;
     Options options;
     QString error;
     switch (ParseOptions(args, options, error)) {
@@ -47,13 +45,8 @@ int main(int argc, char** argv) {
     case Command::Run:
         break;
     }
-    TempFolder temp;
-    if (!temp.isValid()) {
-        Report({}, QStringLiteral("cannot make a temporary folder: ") + temp.errorString());
-        return kFailure;
-    }
     try {
-        return Converter(options, temp.path()).run();
+        return Converter(options, temp.images()).run();
     } catch (const std::exception& e) {
         Report({}, QStringLiteral("stopped: ") + QString::fromLocal8Bit(e.what()));
         return kFailure;
