@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds qelt and runs its main job on the bundled samples.
+# Installs what is missing, builds qelt, renders every bundled sample drawing to PNG and PDF
+# into out/samples/ and prints the summary of one of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" "$root/build"
-version=$(sed -n 's/.*kVersion = "\(.*\)";/\1/p' "$root/build/src/generated/Version.h")
-echo "qelt $version built in build/:"
-find "$root/build/src" -name 'libqelt_*.a' -printf '  %f\n' | sort
-echo "The converter and the viewer are not built yet; ./test.sh runs the test suite."
+if ! log=$("$root/scripts/build.sh" "$root/build" 2>&1); then
+  echo "$log"
+  exit 1
+fi
+convert="$root/build/src/cli/qelt-convert"
+out="$root/out/samples"
+rm -rf "$out"
+"$convert" "$root"/samples/*.jw[wsck] -o "$out/" --format png,pdf
+echo "The bundled samples, rendered by qelt-convert into out/samples/:"
+(cd "$out" && ls -1 | sed 's/^/  /')
+echo
+echo "qelt-convert --summary samples/kitchen.jws:"
+"$convert" --summary "$root/samples/kitchen.jws"
