@@ -1,8 +1,8 @@
 #include "formats/JwcData.h"
 
+#include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -120,12 +120,6 @@ QString CutAtNul(const QString& s) {
 } // namespace
 
 namespace jwcio {
-
-QByteArray ReadFile(const QString& path, qint64 maxBytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
-}
 
 bool SignatureMatches(QByteArrayView head, QStringView signature) {
     return AnsiBytesToText(head.first(std::min(head.size(), kSignatureSize))) == signature;
@@ -272,7 +266,7 @@ void TJwcData::DataInit() {
 }
 
 bool TJwcData::FileCheck(const QString& FName) {
-    return FileCheckBytes(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
+    return FileCheckBytes(QByteArrayView(ReadFileBytes(FName, jwcio::kSignatureSize)));
 }
 
 bool TJwcData::FileCheckBytes(QByteArrayView head) {
@@ -280,7 +274,7 @@ bool TJwcData::FileCheckBytes(QByteArrayView head) {
 }
 
 bool TJwcData::FileIn(const QString& FName) {
-    return FileInBytes(QByteArrayView(jwcio::ReadFile(FName)));
+    return FileInBytes(QByteArrayView(ReadFileBytes(FName)));
 }
 
 bool TJwcData::FileInBytes(QByteArrayView bytes) {

@@ -73,9 +73,6 @@ inline constexpr qsizetype kArcRecordSize = 32;
 inline constexpr qsizetype kMojiRecordSize = 24;
 inline constexpr qsizetype kTenRecordSize = 12;
 
-// The file's bytes, at most maxBytes of them (all when negative); empty when it cannot be read.
-QByteArray ReadFile(const QString& path, qint64 maxBytes = -1);
-
 // True when the first 20 bytes, decoded, equal the signature.
 bool SignatureMatches(QByteArrayView head, QStringView signature);
 

@@ -1,6 +1,7 @@
 #include "formats/JwkData.h"
 
 #include "formats/JwcData.h"
+#include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
 #include <array>
@@ -61,7 +62,7 @@ void TJwkData::DataDefaultSet() {
 }
 
 bool TJwkData::FileCheck(const QString& FName) {
-    return FileCheckBytes(QByteArrayView(jwcio::ReadFile(FName, jwcio::kSignatureSize)));
+    return FileCheckBytes(QByteArrayView(ReadFileBytes(FName, jwcio::kSignatureSize)));
 }
 
 bool TJwkData::FileCheckBytes(QByteArrayView head) {
@@ -69,7 +70,7 @@ bool TJwkData::FileCheckBytes(QByteArrayView head) {
 }
 
 bool TJwkData::FileIn(const QString& FName) {
-    return FileInBytes(QByteArrayView(jwcio::ReadFile(FName)));
+    return FileInBytes(QByteArrayView(ReadFileBytes(FName)));
 }
 
 bool TJwkData::FileInBytes(QByteArrayView bytes) {

@@ -1,9 +1,9 @@
 #include "formats/JwsData.h"
 
 #include "formats/ByteCursor.h"
+#include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
-#include <QFile>
 
 namespace qelt {
 namespace {
@@ -16,12 +16,6 @@ constexpr int kGroups = 16;
 
 bool versionAccepted(int32_t v) {
     return v >= 230 && v <= 700;
-}
-
-QByteArray ReadWholeFile(const QString& name, bool& ok) {
-    QFile file(name);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -55,9 +49,7 @@ void TJwsData::BindImageInit() {
 }
 
 bool TJwsData::FileCheck(const QString& FName) {
-    QFile file(FName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(kSignatureSize + kUnusedSize + 4);
+    const QByteArray head = ReadFileBytes(FName, kSignatureSize + kUnusedSize + 4);
     if (head.size() < kSignatureSize + kUnusedSize + 4) return false;
     if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
         return false;
@@ -65,24 +57,13 @@ bool TJwsData::FileCheck(const QString& FName) {
         LoadLittleEndian<int32_t>(head.constData() + kSignatureSize + kUnusedSize));
 }
 
+// A file that cannot be read gives no bytes, which fail the header like a short file.
 bool TJwsData::FileHeaderIn(const QString& FName) {
-    bool opened = false;
-    const QByteArray bytes = ReadWholeFile(FName, opened);
-    if (!opened) {
-        DataInit();
-        return false;
-    }
-    return FileHeaderInBytes(bytes);
+    return FileHeaderInBytes(ReadFileBytes(FName));
 }
 
 bool TJwsData::FileIn(const QString& FName) {
-    bool opened = false;
-    const QByteArray bytes = ReadWholeFile(FName, opened);
-    if (!opened) {
-        DataInit();
-        return false;
-    }
-    return FileInBytes(bytes);
+    return FileInBytes(ReadFileBytes(FName));
 }
 
 bool TJwsData::FileHeaderInBytes(QByteArrayView bytes) {

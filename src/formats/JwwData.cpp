@@ -107,23 +107,16 @@ void TJwwData::DataFree() {
 }
 
 bool TJwwData::FileCheck(const QString& FName) {
-    QFile file(FName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(kSignatureSize + 4);
+    const QByteArray head = ReadFileBytes(FName, kSignatureSize + 4);
     if (head.size() < kSignatureSize + 4) return false;
     if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
         return false;
     return versionAccepted(LoadLittleEndian<int32_t>(head.constData() + kSignatureSize));
 }
 
+// A file that cannot be read gives no bytes, which fail the header like a short file.
 bool TJwwData::FileHeaderIn(const QString& FName) {
-    QFile file(FName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DataInit();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    return FileHeaderInBytes(bytes);
+    return FileHeaderInBytes(ReadFileBytes(FName));
 }
 
 bool TJwwData::FileHeaderInBytes(QByteArrayView bytes) {
@@ -135,14 +128,7 @@ bool TJwwData::FileHeaderInBytes(QByteArrayView bytes) {
 }
 
 bool TJwwData::FileIn(const QString& FName) {
-    QFile file(FName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DataInit();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return FileInBytes(bytes);
+    return FileInBytes(ReadFileBytes(FName));
 }
 
 bool TJwwData::FileInBytes(QByteArrayView bytes) {

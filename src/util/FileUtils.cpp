@@ -1,5 +1,7 @@
 #include "util/FileUtils.h"
 
+#include <QFile>
+
 #include "util/TextUtils.h"
 
 #include <QCoreApplication>
@@ -196,6 +198,12 @@ QList<TFileField> ListFiles(const QString& folder, const QString& mask) {
 
 int AlwaysOne() {
     return 1;
+}
+
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
 }
 
 } // namespace qelt

@@ -5,6 +5,7 @@
 // Paths qelt makes use "/". Functions that split or inspect names stored in drawings
 // accept both "\" and "/" as delimiters, since Jw_cad writes Windows paths.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -42,6 +43,10 @@ bool MakeFolder(const QString& path);
 bool EraseFile(const QString& path);
 // Only an empty folder, never the program's own folder.
 bool EraseFolder(const QString& path);
+
+// The file's bytes, at most maxBytes of them (all when negative); empty when it cannot be read.
+// Readers take a whole drawing into memory once and parse it from there.
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes = -1);
 
 // --- Listings (returned by value; folder ends with a delimiter) ----------------------------
 QList<TFileField> ListFolders(const QString& folder);
