@@ -74,6 +74,9 @@ int TGraphText::checkSize(double x, double y, double h, double w, double sp, con
         g_.GLRotPt(x, y);
         double sx = 0, sy = 0;
         g_.GLTransPt(x, y, sx, sy);
+        // A base point that is no number, or one beyond the range of double on screen, has no
+        // place for its dot.
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return kDrawOutside;
         g_.GTen(sx, sy);
         return kDrawDot;
     }

@@ -320,6 +320,12 @@ int TGraph::GLSolid() {
     for (const TDPoint& p : GPt) {
         double sx = 0, sy = 0;
         GLTransPt(p.X, p.Y, sx, sy);
+        // A corner near the limits of double overflows on the way to the screen; the polygon
+        // is filled whole, so there is no sensible shape to fill then.
+        if (!std::isfinite(sx) || !std::isfinite(sy)) {
+            GPoly.clear();
+            return kDrawNothing;
+        }
         GPoly.emplace_back(sx, sy);
     }
     GSolid();
