@@ -12,6 +12,7 @@
 #include "render/JwState.h"
 #include "render/QPainterCanvas.h"
 #include "render/RecordingCanvas.h"
+#include "support/Measure.h"
 
 #include <QImage>
 #include <QPainter>
@@ -168,32 +169,6 @@ void BM_BareQPainter(benchmark::State& state) {
 BENCHMARK(BM_Device)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BareQPainter)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// Keeps the CPU seconds per iteration of each benchmark for the summary: both sides run on
-// one thread, and CPU time is steadier than wall time on a busy machine.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                seconds[r.benchmark_name()] = r.cpu_accumulated_time / double(r.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Seconds per iteration of the benchmark run with this argument; 0 when it did not run.
-    double Seconds(const char* function, int arg) const {
-        char prefix[64];
-        std::snprintf(prefix, sizeof prefix, "%s/%d", function, arg);
-        for (const auto& [name, secs] : seconds) {
-            if (name == prefix || name.rfind(std::string(prefix) + '/', 0) == 0) return secs;
-        }
-        return 0;
-    }
-};
-
 } // namespace
 } // namespace qelt
 
@@ -206,13 +181,13 @@ int main(int argc, char** argv) {
         std::printf("zoom %d×: %zu lines, dash pieces and dots drawn\n", zoom,
                     qelt::Visible(zoom).size());
     }
-    qelt::Recorder recorder;
+    qelt::bench::Recorder recorder; // CPU time: both sides run on one thread
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
     for (int zoom : {1, 20}) {
-        const double device = recorder.Seconds("BM_Device", zoom);
-        const double bare = recorder.Seconds("BM_BareQPainter", zoom);
+        const double device = recorder.Cpu("BM_Device/" + std::to_string(zoom));
+        const double bare = recorder.Cpu("BM_BareQPainter/" + std::to_string(zoom));
         if (device <= 0 || bare <= 0) continue;
         std::printf("zoom %d×: device %.1f ms, bare QPainter %.1f ms (CPU), ratio %.2f\n", zoom,
                     device * 1e3, bare * 1e3, device / bare);

@@ -9,9 +9,9 @@
 #include "formats/JwwData.h"
 #include "model/JwData.h"
 #include "support/LargeJwwDrawing.h"
+#include "support/Measure.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,9 +30,7 @@ double Since(Clock::time_point t0) {
 }
 
 double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    return double(bench::PeakResidentBytes()) / (1 << 20);
 }
 
 // The best iteration of each phase and what it produced.

@@ -1,0 +1,163 @@
+#include "support/BareReplay.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+#include <cmath>
+
+namespace qelt::bench {
+namespace {
+
+QTransform ToQt(const Affine& m) {
+    return QTransform(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
+}
+
+Qt::PenStyle PenStyle(DashStyle d) {
+    switch (d) {
+    case DashStyle::Dash:
+        return Qt::DashLine;
+    case DashStyle::Dot:
+        return Qt::DotLine;
+    case DashStyle::DashDot:
+        return Qt::DashDotLine;
+    case DashStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case DashStyle::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+// The painter's pen, brush, font and transform, set only when they change.
+class Painter {
+public:
+    explicit Painter(QImage& image) : p(&image), width_(image.width()), height_(image.height()) {
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
+    }
+
+    QPainter p;
+
+    void clear(uint32_t color) {
+        p.save();
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRect(0, 0, width_, height_), QColor::fromRgba(color));
+        p.restore();
+    }
+    void transform(const Affine& m) {
+        if (m == transform_) return;
+        transform_ = m;
+        p.setTransform(ToQt(m));
+    }
+    void pen(const Stroke& s) {
+        if (penValid_ && s == pen_) return;
+        p.setPen(QPen(QColor::fromRgba(s.color), s.thickness, PenStyle(s.dash), Qt::RoundCap,
+                      Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        pen_ = s;
+        penValid_ = true;
+    }
+    void fill(uint32_t color) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(color));
+        penValid_ = false;
+    }
+    void text(const rec::Text& t) {
+        if (!(t.font == font_)) {
+            font_ = t.font;
+            whole_ = std::max(1, static_cast<int>(std::lround(t.font.pixelSize)));
+            QFont f(t.font.family);
+            f.setPixelSize(whole_);
+            f.setBold((t.font.style & kFontBold) != 0);
+            f.setItalic((t.font.style & kFontItalic) != 0);
+            f.setUnderline((t.font.style & kFontUnderline) != 0);
+            f.setStrikeOut((t.font.style & kFontStrikeOut) != 0);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(f);
+            ascent_ = QFontMetricsF(f).ascent();
+        }
+        p.setPen(QColor::fromRgba(t.fill));
+        penValid_ = false;
+        const double k = t.font.pixelSize / whole_;
+        QTransform m = ToQt(t.transform);
+        m.translate(t.r.left(), t.r.top());
+        m.scale(k, k);
+        p.setTransform(m);
+        transform_ = Affine{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+        p.drawText(QPointF(0, ascent_), t.text);
+    }
+
+private:
+    int width_, height_;
+    Affine transform_;
+    bool penValid_ = false;
+    Stroke pen_;
+    CanvasFont font_{QString(), -1, 0};
+    int whole_ = 1;
+    double ascent_ = 0;
+};
+
+} // namespace
+
+BareReplay::BareReplay(std::vector<RecordedOp> ops) : ops_(std::move(ops)) {
+    for (const RecordedOp& op : ops_) {
+        if (std::holds_alternative<rec::Line>(op)) {
+            ++lines_;
+        } else if (std::holds_alternative<rec::Text>(op)) {
+            ++texts_;
+        } else if (const auto* im = std::get_if<rec::Image>(&op)) {
+            ++others_;
+            const auto key = std::make_pair(im->imageSize.width(), im->imageSize.height());
+            if (!images_.count(key)) {
+                QImage stand(im->imageSize, QImage::Format_ARGB32_Premultiplied);
+                stand.fill(0xFF808080u);
+                images_.emplace(key, stand);
+            }
+        } else if (std::holds_alternative<rec::Rect>(op) ||
+                   std::holds_alternative<rec::Polyline>(op) ||
+                   std::holds_alternative<rec::Polygon>(op)) {
+            ++others_;
+        }
+    }
+}
+
+void BareReplay::draw(QImage& image) const {
+    Painter p(image);
+    Affine current; // the canvas transform the recorded lines and shapes were drawn in
+    for (const RecordedOp& op : ops_) {
+        if (const auto* l = std::get_if<rec::Line>(&op)) {
+            p.transform(current);
+            p.pen(l->stroke);
+            p.p.drawLine(l->a, l->b);
+        } else if (const auto* t = std::get_if<rec::Text>(&op)) {
+            p.text(*t);
+        } else if (const auto* s = std::get_if<rec::SetTransform>(&op)) {
+            current = s->m;
+        } else if (const auto* c = std::get_if<rec::ConcatTransform>(&op)) {
+            current = c->m * current;
+        } else if (const auto* g = std::get_if<rec::Polygon>(&op)) {
+            p.transform(current);
+            p.fill(g->fill);
+            p.p.drawPolygon(g->pts.data(), static_cast<int>(g->pts.size()), Qt::OddEvenFill);
+        } else if (const auto* pl = std::get_if<rec::Polyline>(&op)) {
+            p.transform(current);
+            p.pen(pl->stroke);
+            p.p.drawPolyline(pl->pts.data(), static_cast<int>(pl->pts.size()));
+        } else if (const auto* r = std::get_if<rec::Rect>(&op)) {
+            p.transform(current);
+            p.pen(r->stroke);
+            p.p.drawRect(r->r);
+        } else if (const auto* im = std::get_if<rec::Image>(&op)) {
+            p.transform(im->transform);
+            const auto key = std::make_pair(im->imageSize.width(), im->imageSize.height());
+            p.p.drawImage(im->dst, images_.at(key), im->src);
+        } else if (const auto* cl = std::get_if<rec::Clear>(&op)) {
+            p.clear(cl->color);
+        }
+    }
+}
+
+} // namespace qelt::bench
