@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds qelt with its tests and runs every test.
+# Installs what is missing, builds qelt with its tests and runs every test; then the same suite
+# built with clang and AddressSanitizer + UndefinedBehaviorSanitizer, and a short run of every
+# fuzz target (QELT_FUZZ_SECONDS each, default 60). QELT_QUICK=1 stops after the first suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build"
-cd "$root/build"
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
+[[ ${QELT_QUICK:-0} == 1 ]] && exit 0
+
+echo "== sanitized build (ASan + UBSan)"
+"$root/scripts/sanitized-build.sh"
+(
+  source "$root/scripts/sanitizer-env.sh"
+  ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$(nproc)"
+)
+echo "== fuzzing every target for ${QELT_FUZZ_SECONDS:-60} s"
+"$root/scripts/fuzz.sh" "${QELT_FUZZ_SECONDS:-60}"

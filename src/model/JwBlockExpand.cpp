@@ -21,8 +21,8 @@ constexpr double kRadToDeg = 180 / std::numbers::pi;
 // Sweeps this close to nothing or to a whole turn make a full arc solid.
 constexpr double kFullTurn = 6.2831853071795765;
 
-// Arc-solid styles with their own rule for a full ellipse and an inner radius.
-constexpr int kSolidArc = 101;      // full when the extra value's integer part is 100
+// Arc-solid styles with their own rule for a full ellipse and an inner radius; style 101 and
+// styles without a rule of their own are full when the extra value's integer part is 100.
 constexpr int kSolidRing = 105;     // extra value = inner radius, same flatness
 constexpr int kSolidRingEven = 106; // extra value = inner radius, ring of even width
 constexpr int kSolidArcFlag = 111;  // full when the extra value's integer part is not 0
@@ -329,7 +329,7 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, cons
         full = std::fabs(sweep) <= 1e-14 || std::fabs(sweep) >= kFullTurn;
     else if (style == kSolidArcFlag)
         full = std::trunc(extra) != 0;
-    else // kSolidArc and styles without a rule of their own
+    else // 101 and styles without a rule of their own
         full = std::trunc(extra) == 100;
     MapArcThrough(m, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, sweep, e.DPoint2_x, full,
                   r.start_x, r.start_y, r.end_x, r.end_y, r.DPoint2_y, r.DPoint3_x, r.DPoint2_x);

@@ -5,6 +5,7 @@ namespace qelt {
 namespace {
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>; // clang 14 does not deduce it itself
 
 QString hex(uint32_t c) {
     return QStringLiteral("%1").arg(c, 8, 16, QLatin1Char('0'));

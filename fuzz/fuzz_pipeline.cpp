@@ -1,0 +1,36 @@
+// The whole way a file goes in the viewer: written to a file, opened as the first of the four
+// kinds whose check it passes (embedded images unpacked into a private folder, reference file
+// looked up, model built, attribute tables, extents, paper), then drawn at fit and at a deep,
+// turned zoom onto a recording canvas.
+
+#include "FuzzSupport.h"
+
+#include "model/JwDocument.h"
+#include "render/JwState.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qelt;
+    fuzz::EnsureGuiApplication();
+    const QString folder = fuzz::PrivateFolder();
+    const QString images = folder + QStringLiteral("images/");
+    QDir().mkpath(images);
+    const QString file = folder + QStringLiteral("input");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    JwState state;
+    state.TempFolder = images;
+    JwDocument doc(state);
+    if (!doc.OpenFileJWW(file) && !doc.OpenFileJWS(file) && !doc.OpenFileJWC(file) &&
+        !doc.OpenFileJWK(file))
+        return 0;
+    fuzz::DrawFitAndDeepZoom(doc.JW, state);
+    return 0;
+}
