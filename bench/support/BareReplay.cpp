@@ -102,7 +102,15 @@ private:
 
 } // namespace
 
-BareReplay::BareReplay(std::vector<RecordedOp> ops) : ops_(std::move(ops)) {
+BareReplay::BareReplay(std::vector<RecordedOp> ops) {
+    // Draw calls carry their pen, fill and font: the state calls (one per entity, drawn or not)
+    // are no work of the floor's.
+    std::erase_if(ops, [](const RecordedOp& op) {
+        return std::holds_alternative<rec::SetStroke>(op) ||
+               std::holds_alternative<rec::SetFillColor>(op) ||
+               std::holds_alternative<rec::SetFont>(op);
+    });
+    ops_ = std::move(ops);
     for (const RecordedOp& op : ops_) {
         if (std::holds_alternative<rec::Line>(op)) {
             ++lines_;
