@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <unordered_map>
 
 namespace qelt {
 
@@ -230,6 +231,26 @@ QString PoolString(QByteArrayView pool, int64_t start) {
     const QByteArrayView rest = pool.sliced(start);
     const auto end = std::find(rest.begin(), rest.end(), '\0');
     return RemoveControlChars(AnsiBytesToText(QByteArrayView(rest.begin(), end)));
+}
+
+void AssignPoolStrings(QList<TEntJwcMoji2>& texts, QByteArrayView pool, int64_t base) {
+    int64_t budget = 4 * int64_t(pool.size()) + (int64_t(1) << 20); // characters
+    std::unordered_map<int64_t, QString> decoded;
+    for (TEntJwcMoji2& m : texts) {
+        const int64_t start = int64_t(m.p) - base;
+        const auto known = decoded.find(start);
+        if (known != decoded.end()) {
+            m.s = known->second;
+            continue;
+        }
+        QString s = PoolString(pool, start);
+        budget -= s.size();
+        if (budget < 0) {
+            m.s.clear();
+            continue;
+        }
+        m.s = decoded.emplace(start, std::move(s)).first->second;
+    }
 }
 
 QByteArrayView ReadPool(ByteCursor& file, int64_t size) {
@@ -457,9 +478,7 @@ void TJwcData::ReadEntities(ByteCursor& file) {
     // The pool lies between two real-mode addresses; texts address their strings absolutely.
     const int64_t poolSize = int64_t(Enthd.sBufAdr2) - Enthd.sBufAdr1;
     if (poolSize > 0) {
-        const QByteArrayView pool = jwcio::ReadPool(file, poolSize);
-        for (TEntJwcMoji2& m : EntMoji)
-            m.s = jwcio::PoolString(pool, int64_t(m.p) - Enthd.sBufAdr1);
+        jwcio::AssignPoolStrings(EntMoji, jwcio::ReadPool(file, poolSize), Enthd.sBufAdr1);
     }
 
     jwcio::ReadRecords(EntTen, Enthd.tenCount, tenN, [&] {

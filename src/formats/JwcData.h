@@ -115,6 +115,13 @@ void ReadRecords(QList<Entity>& list, int32_t claimed, int32_t& counter, ReadOne
     if (claimed > list.size()) throw JwIoError(kFileIoError);
 }
 
+// Gives every text its string from the pool: the one at p − base (PoolString). Texts that
+// share a start share one decoded string. Strings are not copied beyond a total of a few times
+// the pool's size: a hostile file points thousands of texts into one long run at different
+// starts, which would otherwise decode far more text than the file holds; texts past that
+// total get empty strings. A real file decodes each string once, well within it.
+void AssignPoolStrings(QList<TEntJwcMoji2>& texts, QByteArrayView pool, int64_t base);
+
 // One read of a string pool of `size` bytes; fewer at the end of a short file, and the
 // format's I/O error when nothing is left.
 QByteArrayView ReadPool(ByteCursor& file, int64_t size);

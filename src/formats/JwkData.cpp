@@ -124,9 +124,7 @@ void TJwkData::ReadEntities(ByteCursor& file) {
                        [&] { return jwcio::ReadMoji(file, jwcio::MojiAddress::PoolOffset); });
 
     if (Enthd.strSpace > 0) {
-        const QByteArrayView pool = jwcio::ReadPool(file, Enthd.strSpace);
-        for (TEntJwcMoji2& m : EntMoji)
-            m.s = jwcio::PoolString(pool, m.p);
+        jwcio::AssignPoolStrings(EntMoji, jwcio::ReadPool(file, Enthd.strSpace), 0);
     }
 }
 
