@@ -3,6 +3,7 @@
 #include "render/ImageCache.h"
 #include "render/JwState.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -349,17 +350,30 @@ bool TGraph::coversWindow(const ClipWindow& w) const {
 
 // --- Ellipses and arc solids ----------------------------------------------------------------
 
-void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
-    // EllipsePoint's arithmetic, with the tilt's sine and cosine taken once.
-    const double ca = std::cos(a);
-    const double sn = std::sin(a);
+const TGraph::ArcAngles& TGraph::arcAngles(double sa, double da, double a) {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const uint64_t ksa = bits(sa), kda = bits(da), ka = bits(a);
+    const uint64_t mix = (ksa ^ (kda * 0x9E3779B97F4A7C15u) ^ (ka >> 7)) * 0xD6E8FEB86659FD93u;
+    ArcAngles& e = arcAngles_[(mix >> 61) & (arcAngles_.size() - 1)];
+    if (e.valid && e.sa == ksa && e.da == kda && e.a == ka) return e;
+    e = {ksa, kda, ka, true, std::cos(a), std::sin(a), {}, {}};
     const double step = da / 72;
     double t = sa;
-    for (int i = 0; i <= 72; ++i) {
-        const double u = r * std::cos(t);
-        const double v = r * h * std::sin(t);
-        GPt.push_back({cx + u * ca - v * sn, cy + u * sn + v * ca});
+    for (size_t i = 0; i <= 72; ++i) {
+        e.cos[i] = std::cos(t);
+        e.sin[i] = std::sin(t);
         t += step;
+    }
+    return e;
+}
+
+void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    // EllipsePoint's arithmetic, with the sines and cosines looked up.
+    const ArcAngles& k = arcAngles(sa, da, a);
+    for (size_t i = 0; i <= 72; ++i) {
+        const double u = r * k.cos[i];
+        const double v = r * h * k.sin[i];
+        GPt.push_back({cx + u * k.ca - v * k.sn, cy + u * k.sn + v * k.ca});
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <QString>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -183,6 +184,17 @@ private:
     std::unique_ptr<ImageCache> ownImages_;
     Stroke dot_; // the dot brush: thickness 1, colour of the last pen
     mutable double rotAn_ = 0, rotCos_ = 1, rotSin_ = 0;
+    // The cosines and sines of the 73 angles of an arc's chords, kept for the next arc with the
+    // same start, sweep and tilt: drawings repeat them (every circle runs from 0 to 2π), and the
+    // trigonometry is most of what an arc costs. The same values, so the same points.
+    struct ArcAngles {
+        uint64_t sa = 0, da = 0, a = 0; // bit patterns of the key
+        bool valid = false;
+        double ca = 1, sn = 0; // the tilt's
+        std::array<double, 73> cos{}, sin{};
+    };
+    std::array<ArcAngles, 8> arcAngles_;
+    const ArcAngles& arcAngles(double sa, double da, double a);
 };
 
 } // namespace qelt
