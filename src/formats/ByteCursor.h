@@ -34,10 +34,16 @@ public:
     qsizetype remaining() const { return data_.size() - pos_; }
     bool atEnd() const { return pos_ >= data_.size(); }
     void seek(qsizetype pos) { pos_ = std::clamp<qsizetype>(pos, 0, data_.size()); }
+    // Whether some read or skip wanted more bytes than were left: the file was cut short even
+    // where the format's reading goes on as if nothing happened.
+    bool cutShort() const { return cutShort_; }
+    // For a reader that stops on its own at the end where the format promised more.
+    void noteCutShort() { cutShort_ = true; }
 
     // Advances by up to n bytes; returns how many were skipped.
     qsizetype skip(qsizetype n) {
         const qsizetype k = std::clamp<qsizetype>(n, 0, remaining());
+        cutShort_ = cutShort_ || k < n;
         pos_ += k;
         return k;
     }
@@ -58,6 +64,7 @@ public:
         static_assert(sizeof(Bits) == sizeof(T));
         Bits bits = std::bit_cast<Bits>(field);
         const qsizetype n = std::min<qsizetype>(sizeof(T), remaining());
+        cutShort_ = cutShort_ || n < qsizetype(sizeof(T));
         for (qsizetype i = 0; i < n; ++i) {
             const Bits byte = static_cast<uint8_t>(data_[pos_ + i]);
             bits = static_cast<Bits>(bits & ~(Bits(0xFF) << (8 * i)));
@@ -111,6 +118,7 @@ public:
 private:
     QByteArrayView data_;
     qsizetype pos_ = 0;
+    bool cutShort_ = false;
 };
 
 // A little-endian number decoded from bytes known to be there.

@@ -309,8 +309,10 @@ bool TJwcData::FileInBytes(QByteArrayView bytes) {
         ReadNames(file);
     } catch (const std::exception&) {
         Enthd.para.clear();
+        cutShort_ = file.cutShort();
         return false;
     }
+    cutShort_ = file.cutShort();
     return true;
 }
 

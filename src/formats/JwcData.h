@@ -50,6 +50,9 @@ public:
     bool FileIn(const QString& FName);
     // The same on the bytes of a whole file.
     bool FileInBytes(QByteArrayView bytes);
+    // Whether the last read met the end of the file inside something it was reading (a record
+    // cut short is zero-filled and FileIn can be true).
+    bool readCutShort() const { return cutShort_; }
 
     // Paper width and height in mm for the header's paper size code.
     void GetPaperSize(double& px, double& py) const;
@@ -60,6 +63,7 @@ private:
     void SizeEntityArrays(qsizetype budget);
     void ReadEntities(ByteCursor& file);
     void ReadNames(ByteCursor& file);
+    bool cutShort_ = false;
 };
 
 // Pieces shared by the JWC and JWK readers: the text-coded header blocks and the entity records,

@@ -82,8 +82,10 @@ bool TJwkData::FileInBytes(QByteArrayView bytes) {
         ReadEntities(file);
     } catch (const std::exception&) {
         Enthd.para.clear();
+        cutShort_ = file.cutShort();
         return false;
     }
+    cutShort_ = file.cutShort();
     return true;
 }
 

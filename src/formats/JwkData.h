@@ -45,10 +45,14 @@ public:
     bool FileIn(const QString& FName);
     // The same on the bytes of a whole file.
     bool FileInBytes(QByteArrayView bytes);
+    // Whether the last read met the end of the file inside something it was reading (a record
+    // cut short is zero-filled and FileIn can be true).
+    bool readCutShort() const { return cutShort_; }
 
 private:
     void FileHeaderIn(ByteCursor& file);
     void ReadEntities(ByteCursor& file);
+    bool cutShort_ = false;
 };
 
 } // namespace qelt

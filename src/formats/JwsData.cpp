@@ -4,7 +4,6 @@
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
-
 namespace qelt {
 namespace {
 
@@ -79,6 +78,7 @@ bool TJwsData::FileInBytes(QByteArrayView bytes) {
     ByteCursor in(bytes);
     if (!ReadHeader(in)) {
         readEnd_ = in.pos();
+        cutShort_ = in.cutShort();
         return false;
     }
     // Figures keep the control characters of their strings; there is no image list after the
@@ -87,6 +87,7 @@ bool TJwsData::FileInBytes(QByteArrayView bytes) {
                                               *this, Enthd.n1, Enthd.n2);
     readEnd_ = r.endOffset;
     skippedTags_ = r.skippedTags;
+    cutShort_ = in.cutShort();
     return r.complete;
 }
 

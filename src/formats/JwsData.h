@@ -64,12 +64,15 @@ public:
     // Facts of the last read: where reading stopped and how many tags named no class.
     qsizetype readEndOffset() const { return readEnd_; }
     int64_t skippedTagCount() const { return skippedTags_; }
+    // Whether the last read met the end of the file inside something it was reading.
+    bool readCutShort() const { return cutShort_; }
 
 private:
     bool ReadHeader(ByteCursor& in);
 
     qsizetype readEnd_ = 0;
     int64_t skippedTags_ = 0;
+    bool cutShort_ = false;
 };
 
 } // namespace qelt

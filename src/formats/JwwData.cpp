@@ -136,6 +136,7 @@ bool TJwwData::FileInBytes(QByteArrayView bytes) {
     ByteCursor in(bytes);
     if (!ReadHeader(in)) {
         readEnd_ = in.pos();
+        cutShort_ = in.cutShort();
         return false;
     }
     const JwStreamResult r = ReadEntityStream(in, Enthd.jwVer, JwStringMode::Clean, MojiEncode,
@@ -147,6 +148,7 @@ bool TJwwData::FileInBytes(QByteArrayView bytes) {
                                               });
     readEnd_ = r.endOffset;
     skippedTags_ = r.skippedTags;
+    cutShort_ = in.cutShort();
     return r.complete;
 }
 
@@ -308,8 +310,11 @@ void TJwwData::ReadBindImages(ByteCursor& in) {
     in.read(count);
     for (int32_t i = 0; i < count; ++i) {
         // Past the end every further entry would be blank (no name, no bytes); the announced
-        // count is only a claim, so those are not kept.
-        if (in.atEnd()) break;
+        // count is only a claim, so those are not kept; the file was cut short all the same.
+        if (in.atEnd()) {
+            in.noteCutShort();
+            break;
+        }
         TBindImageType image;
         image.Fname = ReadStrClean(in, MojiEncode);
         in.read(image.Fsize);

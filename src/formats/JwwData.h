@@ -120,6 +120,9 @@ public:
     // class and were passed over.
     qsizetype readEndOffset() const { return readEnd_; }
     int64_t skippedTagCount() const { return skippedTags_; }
+    // Whether the last read met the end of the file inside something it was reading (the
+    // format reads on regardless, so FileIn can be true for a cut file).
+    bool readCutShort() const { return cutShort_; }
 
 private:
     bool ReadHeader(ByteCursor& in);
@@ -130,6 +133,7 @@ private:
 
     qsizetype readEnd_ = 0;
     int64_t skippedTags_ = 0;
+    bool cutShort_ = false;
 };
 
 // Splits an image-reference text "^@BM" file "," w "," h ["," drx "," dry "," drr "," dan

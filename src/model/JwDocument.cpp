@@ -104,7 +104,7 @@ bool JwDocument::OpenFileJWW(const QString& fn) {
     // Embedded images are written while reading only when there is a folder of our own for them.
     JWW.BindImageExp = !state_.TempFolder.isEmpty();
     JWW.BindImageExr = true;
-    readComplete_ = JWW.FileIn(fn);
+    readComplete_ = JWW.FileIn(fn) && !JWW.readCutShort();
     readStop_ = JWW.readEndOffset();
     PublishFile(fn);
     state_.JwDrawTime = DrawTimeText(JWW.Enthd.lnDrawTime);
@@ -128,7 +128,7 @@ bool JwDocument::OpenFileJWS(const QString& fn) {
     if (!TJwsData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jws);
     JWS.BindImageFolder = WithPathDelimiter(state_.TempFolder);
-    readComplete_ = JWS.FileIn(fn);
+    readComplete_ = JWS.FileIn(fn) && !JWS.readCutShort();
     readStop_ = JWS.readEndOffset();
     PublishFile(fn);
     state_.JwDrawTime = kNoDrawTime;
@@ -147,7 +147,7 @@ bool JwDocument::OpenFileJWS(const QString& fn) {
 bool JwDocument::OpenFileJWC(const QString& fn) {
     if (!TJwcData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jwc);
-    readComplete_ = JWC.FileIn(fn);
+    readComplete_ = JWC.FileIn(fn) && !JWC.readCutShort();
     PublishFile(fn);
     state_.JwDrawTime = DrawTimeText(JWC.Enthd.drawtime);
     PublishMemo(RemoveQuotes(JWC.Enthd.comment1), RemoveQuotes(JWC.Enthd.comment2));
@@ -167,7 +167,7 @@ bool JwDocument::OpenFileJWC(const QString& fn) {
 bool JwDocument::OpenFileJWK(const QString& fn) {
     if (!TJwkData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jwk);
-    readComplete_ = JWK.FileIn(fn);
+    readComplete_ = JWK.FileIn(fn) && !JWK.readCutShort();
     PublishFile(fn);
     state_.JwDrawTime = kNoDrawTime;
     PublishMemo(RemoveQuotes(JWK.Enthd.comment1), RemoveQuotes(JWK.Enthd.comment2));

@@ -1,5 +1,5 @@
 // A small file of each kind cut at every offset: it opens (or fails its check) and draws,
-// showing what was read; a cut drawing of the Windows kinds is never reported complete.
+// showing what was read; a cut file of any kind is never reported complete.
 
 #include "hostile/HostileFixture.h"
 
@@ -59,8 +59,8 @@ QByteArray SmallJwk() {
 
 class HostileTruncation : public HostileFile {};
 
-// Every prefix of a small file of each kind opens or fails its check, and draws what was read;
-// the whole file is reported as read to the end. (The fixed tables of the JWW header and
+// Every prefix of a small file of each kind opens or fails its check, draws what was read and
+// is reported as not read to the end; the whole file is. (The fixed tables of the JWW header and
 // of the JWC file are cut at every 17th offset.)
 TEST_F(HostileTruncation, EveryPrefixOfEachKindOpensAndDraws) {
     JwwLayout layout;
@@ -84,6 +84,7 @@ TEST_F(HostileTruncation, EveryPrefixOfEachKindOpensAndDraws) {
         for (qsizetype cut = 0; cut < row.whole.size(); cut += cut < row.dense ? 17 : 1) {
             SCOPED_TRACE(cut);
             if (!Open(row.name, row.whole.left(cut))) continue; // its check failed
+            EXPECT_FALSE(doc_->ReadComplete());
             DrawEverywhere(1e3);
             if (HasFailure()) return; // one offset tells
         }
