@@ -247,21 +247,21 @@ QString SearchRefFileName(const QString& fn) {
     if (IsBlank(fn) || !FileThere(fn)) return {};
     const QString folder = FolderOfFile(fn);
     if (folder.isEmpty()) return {};
-    for (const TFileField& entry : ListFiles(folder, QStringLiteral("*"))) {
+    for (const QString& name : ListFileNames(folder, QStringLiteral("*"))) {
         QString ext;
         try {
-            ext = LowerExtension(entry.name);
+            ext = LowerExtension(name);
         } catch (...) {
             continue;
         }
         if (kSkipped.contains(ext) || ext.mid(1, 2) == QLatin1String("bk")) continue;
-        const QStringList lines = ReadAnsiLines(folder + entry.name, kFirstLineLimit);
+        const QStringList lines = ReadAnsiLines(folder + name, kFirstLineLimit);
         if (lines.isEmpty()) continue;
         const QString& first = lines.first();
         const qsizetype tab = first.indexOf(u'\t');
         if (tab < 0) continue;
         if (IsUsableKey(first.left(tab)) && !RemoveControlChars(first.mid(tab + 1)).isEmpty())
-            return folder + entry.name;
+            return folder + name;
     }
     return {};
 }

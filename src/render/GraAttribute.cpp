@@ -48,11 +48,19 @@ double validScale(double sc) {
 QChar hexDigit(int n) {
     return QChar(u"0123456789ABCDEF"[n & 0x0F]);
 }
+// "[F] name" and "(F) name", built in one allocation: every open names all 272 entries more
+// than once, and small drawings open in about the time that takes otherwise.
+QString tableName(char16_t open, int digit, char16_t close, const QString& na) {
+    QString s;
+    s.reserve(4 + na.size());
+    s.append(QChar(open)).append(hexDigit(digit)).append(QChar(close)).append(u' ').append(na);
+    return s;
+}
 QString groupName(int n, const QString& na) {
-    return QLatin1Char('[') + hexDigit(n) + QLatin1String("] ") + na;
+    return tableName(u'[', n, u']', na);
 }
 QString layerName(int n, const QString& na) {
-    return QLatin1Char('(') + hexDigit(n % kLayersPerGroup) + QLatin1String(") ") + na;
+    return tableName(u'(', n % kLayersPerGroup, u')', na);
 }
 
 uint32_t toColor(GraDefaults::Rgb c) {

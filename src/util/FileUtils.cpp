@@ -97,18 +97,21 @@ TFileField fileField(const QFileInfo& info, bool dirf) {
             written.toString(QStringLiteral("HH:mm:ss")), dirf};
 }
 
-QList<TFileField> list(const QString& folder, const QString& mask, bool folders) {
-    QList<TFileField> fields;
-    if (!usablePath(folder) || mask.isEmpty() || hasForbiddenChar(mask)) return fields;
+// The entries of a listing, in the order the folder gives them.
+QFileInfoList entries(const QString& folder, const QString& mask, bool folders) {
+    if (!usablePath(folder) || mask.isEmpty() || hasForbiddenChar(mask)) return {};
     const QDir dir(folder);
     const QDir::Filters kind =
         folders ? (QDir::Dirs | QDir::NoDot) : (QDir::Files | QDir::NoDotAndDotDot);
     // Without QDir::CaseSensitive the mask matches case-insensitively, as on Windows:
     // "*.jwf" finds "X.JWF".
-    const QFileInfoList entries =
-        dir.entryInfoList({mask}, kind | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return dir.entryInfoList({mask}, kind | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+QList<TFileField> list(const QString& folder, const QString& mask, bool folders) {
+    QList<TFileField> fields;
     const QString base = WithPathDelimiter(folder);
-    for (const QFileInfo& info : entries) {
+    for (const QFileInfo& info : entries(folder, mask, folders)) {
         const QString path = base + info.fileName();
         if (folders ? FolderThere(path) : FileThere(path)) fields.append(fileField(info, folders));
     }
@@ -194,6 +197,13 @@ QList<TFileField> ListFolders(const QString& folder) {
 
 QList<TFileField> ListFiles(const QString& folder, const QString& mask) {
     return list(folder, mask, false);
+}
+
+QStringList ListFileNames(const QString& folder, const QString& mask) {
+    QStringList names;
+    for (const QFileInfo& info : entries(folder, mask, false))
+        if (info.isFile()) names.append(info.fileName());
+    return names;
 }
 
 int AlwaysOne() {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace qelt {
@@ -52,6 +53,9 @@ QByteArray ReadFileBytes(const QString& path, qint64 maxBytes = -1);
 QList<TFileField> ListFolders(const QString& folder);
 // The mask ("*", "*.jwf") matches without regard to case, as on Windows.
 QList<TFileField> ListFiles(const QString& folder, const QString& mask);
+// The names of the same files, without the size and date, which cost a conversion to local time
+// per file: for searches through folders of hundreds of drawings.
+QStringList ListFileNames(const QString& folder, const QString& mask);
 
 // --- Dates ---------------------------------------------------------------------------------
 void EraDate(const QDateTime& t, QString& year, QString& era, QString& eraYear, QString& era2,

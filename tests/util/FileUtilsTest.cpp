@@ -308,6 +308,9 @@ TEST(FileUtils, ListFilesMatchesTheMaskWithoutCase) {
         EXPECT_EQ(names(fields), c.expected) << c.mask;
         for (const TFileField& f : fields)
             EXPECT_FALSE(f.dirf) << u8(f.name);
+        QStringList plain = ListFileNames(s.path(), c.mask);
+        plain.sort();
+        EXPECT_EQ(plain, c.expected) << c.mask;
     }
     EXPECT_TRUE(ListFiles(s.path() + "missing/", "*").isEmpty());
 }
