@@ -191,28 +191,45 @@ DefinitionPlan Plan(const TEntJwwBlockDef& def) {
     return p;
 }
 
+// Each definition planned when a node first inserts it.
+class Plans {
+public:
+    explicit Plans(const JwEntityLists& src) : src_(src), plans_(src.EntBlockDef.size()) {}
+    const DefinitionPlan* of(const TEntJwwBlockTree& node) {
+        if (node.defno < 0 || node.defno >= qsizetype(plans_.size())) return nullptr;
+        std::optional<DefinitionPlan>& p = plans_[node.defno];
+        if (!p) p = Plan(src_.EntBlockDef[node.defno]);
+        return &*p;
+    }
+
+private:
+    const JwEntityLists& src_;
+    std::vector<std::optional<DefinitionPlan>> plans_;
+};
+
 } // namespace
 
-void TJwData::ExpandBlocks(const JwEntityLists& src) {
-    // Planned when a node first inserts the definition.
-    std::vector<std::optional<DefinitionPlan>> plans(src.EntBlockDef.size());
-    auto planOf = [&](const TEntJwwBlockTree& node) -> const DefinitionPlan* {
-        if (node.defno < 0 || node.defno >= qsizetype(plans.size())) return nullptr;
-        std::optional<DefinitionPlan>& p = plans[node.defno];
-        if (!p) p = Plan(src.EntBlockDef[node.defno]);
-        return &*p;
-    };
-    int64_t lines = 0, enkos = 0, tens = 0, mojis = 0, solids = 0;
+TJwData::EntityCounts TJwData::BlockExpansionCounts(const JwEntityLists& src) {
+    Plans plans(src);
+    EntityCounts c;
     for (const TEntJwwBlockTree& node : src.EntBlockTree) {
-        if (const DefinitionPlan* p = planOf(node)) {
-            lines += p->lines;
-            enkos += p->enkos;
-            tens += p->tens;
-            mojis += p->mojis;
-            solids += p->solids;
+        if (const DefinitionPlan* p = plans.of(node)) {
+            c.lines += p->lines;
+            c.enkos += p->enkos;
+            c.tens += p->tens;
+            c.mojis += p->mojis;
+            c.solids += p->solids;
         }
     }
-    ReserveMore(lines, enkos, tens, mojis, solids);
+    return c;
+}
+
+void TJwData::ExpandBlocks(const JwEntityLists& src) {
+    // Usually reserved already, with the main list.
+    const EntityCounts c = BlockExpansionCounts(src);
+    ReserveMore(c.lines, c.enkos, c.tens, c.mojis, c.solids);
+    Plans plans(src);
+    auto planOf = [&](const TEntJwwBlockTree& node) { return plans.of(node); };
 
     for (qsizetype nb = 0; nb < src.EntBlockTree.size(); ++nb) {
         const TEntJwwBlockTree& node = src.EntBlockTree[nb];

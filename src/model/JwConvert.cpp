@@ -72,9 +72,13 @@ bool TJwData::AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo) {
 }
 
 void TJwData::ConvertEntities(const JwEntityLists& src) {
+    // The blocks expanded next go into the same lists: reserving for both at once spares
+    // copying every converted record again when the lists grow.
     const int64_t dims = src.EntSunpo.size();
-    ReserveMore(src.EntLine.size() + 3 * dims, src.EntEnko.size(), src.EntTen.size() + 2 * dims,
-                src.EntMoji.size() + dims, src.EntSolid.size());
+    const EntityCounts b = BlockExpansionCounts(src);
+    ReserveMore(src.EntLine.size() + 3 * dims + b.lines, src.EntEnko.size() + b.enkos,
+                src.EntTen.size() + 2 * dims + b.tens, src.EntMoji.size() + dims + b.mojis,
+                src.EntSolid.size() + b.solids);
     for (qsizetype i = 0; i < src.EntNo.size(); ++i) {
         const TEntJwwNo& n = src.EntNo[i];
         const auto si = static_cast<int32_t>(i);

@@ -215,6 +215,11 @@ private:
     void ConvertEntities(const JwEntityLists& src);
     bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
     void ExpandBlocks(const JwEntityLists& src);
+    // What expanding every node of src's block tree adds to the model, kind by kind.
+    struct EntityCounts {
+        int64_t lines = 0, enkos = 0, tens = 0, mojis = 0, solids = 0;
+    };
+    static EntityCounts BlockExpansionCounts(const JwEntityLists& src);
     // Room for what a conversion is about to add, when it fits the limit.
     void ReserveMore(int64_t lines, int64_t enkos, int64_t tens, int64_t mojis, int64_t solids);
     // The scale of layer group g, 1 when g is not one of the 16.

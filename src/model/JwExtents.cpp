@@ -52,7 +52,8 @@ private:
 class Ellipse {
 public:
     Ellipse(double cx, double cy, double a, double k, double tilt)
-        : cx_(cx), cy_(cy), a_(a), b_(a * k), cos_(std::cos(tilt)), sin_(std::sin(tilt)) {}
+        : cx_(cx), cy_(cy), a_(a), b_(a * k), cos_(tilt == 0 ? 1 : std::cos(tilt)),
+          sin_(tilt == 0 ? 0 : std::sin(tilt)) {} // most arcs are not tilted
 
     void addPoint(ExtentBox& box, double t) const {
         const double u = a_ * std::cos(t), v = b_ * std::sin(t);
