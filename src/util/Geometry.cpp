@@ -618,10 +618,13 @@ void MapArc(double cx, double cy, double r, double k, double start, double sweep
     // should that ever change.
     const AffineMap m{d, tx, ty, a11, a12, a21, a22};
     m.apply(cx, cy, cxo, cyo);
+    // EllipsePoint and RotatePoint with the sines and cosines of the fixed angles taken once:
+    // the same arithmetic, so the same results, at a third of the cost.
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     auto mapped = [&](double t, double& x, double& y) {
-        double px, py;
-        EllipsePoint(cx, cy, r, k, phi, t, px, py);
-        m.apply(px, py, x, y);
+        const double u = r * std::cos(t);
+        const double v = r * k * std::sin(t);
+        m.apply(cx + u * cosPhi - v * sinPhi, cy + u * sinPhi + v * cosPhi, x, y);
     };
     auto reach = [&](double t) {
         double x, y;
@@ -658,9 +661,14 @@ void MapArc(double cx, double cy, double r, double k, double start, double sweep
     phiO = VectorAngle(px - cxo, py - cyo);
 
     // Flatness from a second mapped point, taken in the new ellipse's own frame.
+    const double cosBack = std::cos(-phiO), sinBack = std::sin(-phiO);
+    auto unturned = [&](double x, double y, double& u, double& v) { // about the origin by -phiO
+        u = 0.0 + (x - 0.0) * cosBack - (y - 0.0) * sinBack;
+        v = 0.0 + (x - 0.0) * sinBack + (y - 0.0) * cosBack;
+    };
     double qx, qy, f, g;
     mapped(e + kPi / 2, qx, qy);
-    RotatePoint(f, g, qx - cxo, qy - cyo, 0, 0, -phiO);
+    unturned(qx - cxo, qy - cyo, f, g);
     ko = std::fabs(g) / std::max(std::sqrt(std::fabs(ro * ro - f * f)), 1e-12);
 
     if (full == 1) {
@@ -672,7 +680,7 @@ void MapArc(double cx, double cy, double r, double k, double start, double sweep
     auto newParameter = [&](double t) {
         double x, y, u, v;
         mapped(t, x, y);
-        RotatePoint(u, v, x - cxo, y - cyo, 0, 0, -phiO);
+        unturned(x - cxo, y - cyo, u, v);
         return VectorAngle(u, v / flat);
     };
     double s = newParameter(sweep < 0 ? start + sweep : start);
