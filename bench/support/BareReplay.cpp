@@ -1,5 +1,7 @@
 #include "support/BareReplay.h"
 
+#include "render/QPainterCanvas.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,26 +11,6 @@
 
 namespace qelt::bench {
 namespace {
-
-QTransform ToQt(const Affine& m) {
-    return QTransform(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
-}
-
-Qt::PenStyle PenStyle(DashStyle d) {
-    switch (d) {
-    case DashStyle::Dash:
-        return Qt::DashLine;
-    case DashStyle::Dot:
-        return Qt::DotLine;
-    case DashStyle::DashDot:
-        return Qt::DashDotLine;
-    case DashStyle::DashDotDot:
-        return Qt::DashDotDotLine;
-    case DashStyle::Solid:
-        break;
-    }
-    return Qt::SolidLine;
-}
 
 // The painter's pen, brush, font and transform, set only when they change.
 class Painter {
@@ -50,11 +32,11 @@ public:
     void transform(const Affine& m) {
         if (m == transform_) return;
         transform_ = m;
-        p.setTransform(ToQt(m));
+        p.setTransform(QtTransform(m));
     }
     void pen(const Stroke& s) {
         if (penValid_ && s == pen_) return;
-        p.setPen(QPen(QColor::fromRgba(s.color), s.thickness, PenStyle(s.dash), Qt::RoundCap,
+        p.setPen(QPen(QColor::fromRgba(s.color), s.thickness, QtPenStyle(s.dash), Qt::RoundCap,
                       Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         pen_ = s;
@@ -82,7 +64,7 @@ public:
         p.setPen(QColor::fromRgba(t.fill));
         penValid_ = false;
         const double k = t.font.pixelSize / whole_;
-        QTransform m = ToQt(t.transform);
+        QTransform m = QtTransform(t.transform);
         m.translate(t.r.left(), t.r.top());
         m.scale(k, k);
         p.setTransform(m);

@@ -15,11 +15,13 @@ namespace {
 
 constexpr double kBatchedThickness = 2;
 
-QTransform toQt(const Affine& m) {
+} // namespace
+
+QTransform QtTransform(const Affine& m) {
     return QTransform(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
 }
 
-Qt::PenStyle penStyle(DashStyle d) {
+Qt::PenStyle QtPenStyle(DashStyle d) {
     switch (d) {
     case DashStyle::Dash:
         return Qt::DashLine;
@@ -34,8 +36,6 @@ Qt::PenStyle penStyle(DashStyle d) {
     }
     return Qt::SolidLine;
 }
-
-} // namespace
 
 QPainterCanvas::QPainterCanvas(QPaintDevice* device)
     : painter_(std::make_unique<QPainter>(device)), device_(device) {
@@ -60,7 +60,8 @@ void QPainterCanvas::end() {
 
 void QPainterCanvas::usePen(const Stroke& s) {
     if (painterPenValid_ && painterPen_ == s) return;
-    QPen pen(QColor::fromRgba(s.color), s.thickness, penStyle(s.dash), Qt::RoundCap, Qt::MiterJoin);
+    QPen pen(QColor::fromRgba(s.color), s.thickness, QtPenStyle(s.dash), Qt::RoundCap,
+             Qt::MiterJoin);
     painter_->setPen(pen);
     painterPen_ = s;
     painterPenValid_ = true;
@@ -105,7 +106,7 @@ void QPainterCanvas::clear(uint32_t color) {
 void QPainterCanvas::setTransform(const Affine& m) {
     flush();
     transform_ = m;
-    if (isActive()) painter_->setTransform(toQt(m));
+    if (isActive()) painter_->setTransform(QtTransform(m));
 }
 
 void QPainterCanvas::concatTransform(const Affine& m) {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QLineF>
+#include <QTransform>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ class QPaintDevice;
 class QPainter;
 
 namespace qelt {
+
+// The canvas's transform and dash style in Qt's terms.
+QTransform QtTransform(const Affine& m);
+Qt::PenStyle QtPenStyle(DashStyle d);
 
 class QPainterCanvas final : public Canvas {
 public:
