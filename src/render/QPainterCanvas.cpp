@@ -170,6 +170,13 @@ void QPainterCanvas::fillText(const QRectF& r, const QString& text) {
 void QPainterCanvas::drawImage(const QImage& image, const QRectF& src, const QRectF& dst) {
     flush();
     if (!isActive() || image.isNull()) return;
+    // Qt's SVG engine writes the whole picture into dst whatever src says: hand it the crop.
+    const QPaintEngine* engine = painter_->paintEngine();
+    if (engine && engine->type() == QPaintEngine::SVG && src != QRectF(image.rect())) {
+        const QRect crop = src.toAlignedRect().intersected(image.rect());
+        if (!crop.isEmpty()) painter_->drawImage(dst, image.copy(crop));
+        return;
+    }
     painter_->drawImage(dst, image, src);
 }
 

@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -158,17 +161,22 @@ void DrawSmallScene(Canvas& c, JwState& st) {
     g.GLTenMarker(-20, 10, 0, 6, 0, 1, 0, 2, 0, 0);
 }
 
-TEST_F(GraphTest, SvgAndPdfBackendsWriteTheScene) {
+// The SVG text of what draw puts on a canvas of the given size.
+QByteArray SvgOf(QSize size, const std::function<void(Canvas&)>& draw) {
     QBuffer svg;
+    QSvgGenerator gen;
+    gen.setOutputDevice(&svg);
+    gen.setSize(size);
+    gen.setViewBox(QRect(QPoint(0, 0), size));
     {
-        QSvgGenerator gen;
-        gen.setOutputDevice(&svg);
-        gen.setSize(QSize(200, 100));
-        gen.setViewBox(QRect(0, 0, 200, 100));
         QPainterCanvas c(&gen);
-        DrawSmallScene(c, st);
+        draw(c);
     }
-    const QByteArray svgText = svg.data();
+    return svg.data();
+}
+
+TEST_F(GraphTest, SvgAndPdfBackendsWriteTheScene) {
+    const QByteArray svgText = SvgOf({200, 100}, [&](Canvas& c) { DrawSmallScene(c, st); });
     EXPECT_TRUE(svgText.contains("<svg"));
     EXPECT_TRUE(svgText.contains("<path") || svgText.contains("<polyline"));
 
@@ -182,6 +190,29 @@ TEST_F(GraphTest, SvgAndPdfBackendsWriteTheScene) {
     }
     EXPECT_TRUE(pdf.data().startsWith("%PDF"));
     EXPECT_GT(pdf.data().size(), 500);
+}
+
+// A picture cropped to its right (blue) half fills the target in SVG as on an image: Qt's SVG
+// engine writes the whole picture whatever the source rectangle.
+TEST(CanvasImage, CropReachesTheSvgOutput) {
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    const QByteArray svg = SvgOf({100, 100}, [&](Canvas& c) {
+        c.drawImage(picture, QRectF(20, 0, 20, 20), QRectF(0, 0, 100, 100));
+    });
+    QImage shown(100, 100, QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        QPainter p(&shown);
+        renderer.render(&p);
+    }
+    for (const QPoint at : {QPoint(10, 50), QPoint(90, 50)})
+        EXPECT_EQ(shown.pixel(at), qRgb(0, 0, 255)) << at.x();
 }
 
 TEST(CanvasAffine, ComposesFirstThenSecond) {
