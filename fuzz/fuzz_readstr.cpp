@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qsizetype before = in.pos();
         const QString s = clean ? qelt::ReadStrClean(in, utf16) : qelt::ReadStr(in, utf16);
         if (in.pos() == before) __builtin_trap(); // a string that consumes nothing would loop
-        clean = !clean && s.size() % 2 == 0;
+        clean = !clean && s.size() % 2 == 0;      // the data picks the reader of the next string
     }
     return 0;
 }
