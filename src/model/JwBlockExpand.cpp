@@ -209,27 +209,25 @@ private:
 
 } // namespace
 
-TJwData::EntityCounts TJwData::BlockExpansionCounts(const JwEntityLists& src) {
-    Plans plans(src);
-    EntityCounts c;
-    for (const TEntJwwBlockTree& node : src.EntBlockTree) {
-        if (const DefinitionPlan* p = plans.of(node)) {
-            c.lines += p->lines;
-            c.enkos += p->enkos;
-            c.tens += p->tens;
-            c.mojis += p->mojis;
-            c.solids += p->solids;
-        }
-    }
-    return c;
-}
-
-void TJwData::ExpandBlocks(const JwEntityLists& src) {
-    // Usually reserved already, with the main list.
-    const EntityCounts c = BlockExpansionCounts(src);
-    ReserveMore(c.lines, c.enkos, c.tens, c.mojis, c.solids);
+void TJwData::ConvertEntitiesAndBlocks(const JwEntityLists& src) {
     Plans plans(src);
     auto planOf = [&](const TEntJwwBlockTree& node) { return plans.of(node); };
+    // The main list: a dimension becomes up to three lines, two points and a text.
+    const int64_t dims = src.EntSunpo.size();
+    int64_t lines = src.EntLine.size() + 3 * dims, enkos = src.EntEnko.size(),
+            tens = src.EntTen.size() + 2 * dims, mojis = src.EntMoji.size() + dims,
+            solids = src.EntSolid.size();
+    for (const TEntJwwBlockTree& node : src.EntBlockTree) {
+        if (const DefinitionPlan* p = planOf(node)) {
+            lines += p->lines;
+            enkos += p->enkos;
+            tens += p->tens;
+            mojis += p->mojis;
+            solids += p->solids;
+        }
+    }
+    ReserveMore(lines, enkos, tens, mojis, solids);
+    ConvertEntities(src);
 
     for (qsizetype nb = 0; nb < src.EntBlockTree.size(); ++nb) {
         const TEntJwwBlockTree& node = src.EntBlockTree[nb];

@@ -44,8 +44,7 @@ void TJwData::JwwToJw(const TJwwData& JWW) {
     CopyTable(EntColS, JWW.EntColS);
     CopyTable(EntLtpS, JWW.EntLtpS);
     CopyTable(EntMoj, JWW.EntMoj);
-    ConvertEntities(JWW);
-    ExpandBlocks(JWW);
+    ConvertEntitiesAndBlocks(JWW);
 }
 
 // A figure has no tables but its layer groups' scales (with state, write layer and name as its
@@ -54,8 +53,7 @@ void TJwData::JwsToJw(const TJwsData& JWS) {
     BindImageFolder = JWS.BindImageFolder;
     JwwToInit();
     CopyTable(EntLgrp, JWS.EntLgrp);
-    ConvertEntities(JWS);
-    ExpandBlocks(JWS);
+    ConvertEntitiesAndBlocks(JWS);
 }
 
 // The dimension's line and text; with SXF mode also its extension lines of some length and its
@@ -72,13 +70,6 @@ bool TJwData::AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo) {
 }
 
 void TJwData::ConvertEntities(const JwEntityLists& src) {
-    // The blocks expanded next go into the same lists: reserving for both at once spares
-    // copying every converted record again when the lists grow.
-    const int64_t dims = src.EntSunpo.size();
-    const EntityCounts b = BlockExpansionCounts(src);
-    ReserveMore(src.EntLine.size() + 3 * dims + b.lines, src.EntEnko.size() + b.enkos,
-                src.EntTen.size() + 2 * dims + b.tens, src.EntMoji.size() + dims + b.mojis,
-                src.EntSolid.size() + b.solids);
     for (qsizetype i = 0; i < src.EntNo.size(); ++i) {
         const TEntJwwNo& n = src.EntNo[i];
         const auto si = static_cast<int32_t>(i);

@@ -211,15 +211,12 @@ private:
     bool ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSunpo& e);
     bool ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSolid& e);
 
-    // The parts JWW and JWS share: the main list with dimensions decomposed, and the blocks.
+    // What JWW and JWS share: room for everything at once (growing the lists later would copy
+    // every converted record again), the main list with dimensions decomposed, then every node
+    // of the block tree expanded.
+    void ConvertEntitiesAndBlocks(const JwEntityLists& src);
     void ConvertEntities(const JwEntityLists& src);
     bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
-    void ExpandBlocks(const JwEntityLists& src);
-    // What expanding every node of src's block tree adds to the model, kind by kind.
-    struct EntityCounts {
-        int64_t lines = 0, enkos = 0, tens = 0, mojis = 0, solids = 0;
-    };
-    static EntityCounts BlockExpansionCounts(const JwEntityLists& src);
     // Room for what a conversion is about to add, when it fits the limit.
     void ReserveMore(int64_t lines, int64_t enkos, int64_t tens, int64_t mojis, int64_t solids);
     // The scale of layer group g, 1 when g is not one of the 16.
