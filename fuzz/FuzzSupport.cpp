@@ -32,6 +32,15 @@ const QString& PrivateFolder() {
     return path;
 }
 
+const QString& PrivateImageFolder() {
+    static const QString path = [] {
+        const QString p = PrivateFolder() + QStringLiteral("images/");
+        QDir().mkpath(p);
+        return p;
+    }();
+    return path;
+}
+
 uint8_t InputReader::byte() {
     return pos_ < size_ ? data_[pos_++] : 0;
 }

@@ -21,6 +21,8 @@ void EnsureGuiApplication();
 // A folder of this process's own under the temporary folder, removed when the process ends;
 // ends with "/".
 const QString& PrivateFolder();
+// "images/" inside it, created once: where the pipeline unpacks embedded pictures.
+const QString& PrivateImageFolder();
 
 // Takes values from the front of a fuzz input; past its end every value is zero.
 class InputReader {

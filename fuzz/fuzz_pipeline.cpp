@@ -8,7 +8,6 @@
 #include "model/JwDocument.h"
 #include "render/JwState.h"
 
-#include <QDir>
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +15,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qelt;
     fuzz::EnsureGuiApplication();
-    const QString folder = fuzz::PrivateFolder();
-    const QString images = folder + QStringLiteral("images/");
-    QDir().mkpath(images);
-    const QString file = folder + QStringLiteral("input");
+    const QString file = fuzz::PrivateFolder() + QStringLiteral("input");
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     JwState state;
-    state.TempFolder = images;
+    state.TempFolder = fuzz::PrivateImageFolder();
     JwDocument doc(state);
     if (!doc.OpenFileJWW(file) && !doc.OpenFileJWS(file) && !doc.OpenFileJWC(file) &&
         !doc.OpenFileJWK(file))

@@ -18,14 +18,8 @@ using testing::JwwFixture;
 
 TEntJwwBlock Insertion(uint32_t number, double x = 0, double y = 0, double sx = 1, double sy = 1,
                        double rad = 0) {
-    TEntJwwBlock b;
+    TEntJwwBlock b = testing::Insert(number, x, y, sx, sy, rad);
     b.att.nLayer = 1;
-    b.DPKijunTen_x = x;
-    b.DPKijunTen_y = y;
-    b.dBairitsuX = sx;
-    b.dBairitsuY = sy;
-    b.radKaitenKaku = rad;
-    b.nNumber = number;
     return b;
 }
 

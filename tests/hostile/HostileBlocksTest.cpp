@@ -13,11 +13,7 @@ namespace {
 using namespace qelt::testing;
 
 TEntJwwBlock Insertion(uint32_t number, double scale = 1) {
-    TEntJwwBlock b;
-    b.dBairitsuX = scale;
-    b.dBairitsuY = scale;
-    b.nNumber = number;
-    return b;
+    return Insert(number, 0, 0, scale, scale);
 }
 
 // A definition of one line that inserts the given definitions.

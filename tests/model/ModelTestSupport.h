@@ -3,6 +3,7 @@
 // geometry, and a check that the draw-order list and the entity arrays agree.
 
 #include "model/JwData.h"
+#include "support/JwwWriter.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -52,18 +53,6 @@ inline TEntJwwMoji Text(double x1, double y1, double x2, double y2, const QStrin
     m.strFontName = QStringLiteral("ＭＳ 明朝");
     m.str = s;
     return m;
-}
-
-inline TEntJwwBlock Insert(uint32_t number, double x, double y, double sx = 1, double sy = 1,
-                           double rad = 0) {
-    TEntJwwBlock b;
-    b.DPKijunTen_x = x;
-    b.DPKijunTen_y = y;
-    b.dBairitsuX = sx;
-    b.dBairitsuY = sy;
-    b.radKaitenKaku = rad;
-    b.nNumber = number;
-    return b;
 }
 
 // Every entry points at a record of its kind, every record has exactly one entry, and every

@@ -527,4 +527,15 @@ TEntJwwBlock SampleBlock(int seed, uint32_t number) {
     return TEntJwwBlock{SampleAttr(seed), 10.0 + seed, 20.0, 1.0, 1.0, 0.0, number};
 }
 
+TEntJwwBlock Insert(uint32_t number, double x, double y, double sx, double sy, double rad) {
+    TEntJwwBlock b;
+    b.DPKijunTen_x = x;
+    b.DPKijunTen_y = y;
+    b.dBairitsuX = sx;
+    b.dBairitsuY = sy;
+    b.radKaitenKaku = rad;
+    b.nNumber = number;
+    return b;
+}
+
 } // namespace qelt::testing

@@ -226,5 +226,8 @@ TEntJwwMoji SampleMoji(int seed, const QString& text = QStringLiteral("text"));
 TEntJwwSunpo SampleSunpo(int seed);
 TEntJwwSolid SampleSolid(int seed, bool ownColor = false);
 TEntJwwBlock SampleBlock(int seed, uint32_t number);
+// An insertion of definition `number` at (x, y), scaled and turned by rad.
+TEntJwwBlock Insert(uint32_t number, double x = 0, double y = 0, double sx = 1, double sy = 1,
+                    double rad = 0);
 
 } // namespace qelt::testing
