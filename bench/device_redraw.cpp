@@ -76,26 +76,26 @@ const std::vector<Segment>& Drawing() {
     return d;
 }
 
-void SetUpState(JwState& st, double zoom) {
+void SetUpState(JwState& st, JwViewport& vp, double zoom) {
     st.JwAtt.DataInit();
     st.JwAtt.SetDisplayMode(true);
     st.JwAtt.SetAttrGLayer(3, kLayReference);
     st.JwAtt.SetAttrGLayer(9, kLayReference);
     const double fit = std::min(kWidthPx / kSheetW, kHeightPx / kSheetH) * 0.95;
-    st.ViewScale = fit * zoom;
-    st.ViewWidthPx = kWidthPx;
-    st.ViewHeightPx = kHeightPx;
+    vp.ViewScale = fit * zoom;
+    vp.ViewWidthPx = kWidthPx;
+    vp.ViewHeightPx = kHeightPx;
     const double cx = kSheetW / 2, cy = kSheetH / 2;
-    st.ViewMinX = cx - kWidthPx / 2.0 / st.ViewScale;
-    st.ViewMaxX = cx + kWidthPx / 2.0 / st.ViewScale;
-    st.ViewMinY = cy - kHeightPx / 2.0 / st.ViewScale;
-    st.ViewMaxY = cy + kHeightPx / 2.0 / st.ViewScale;
+    vp.ViewMinX = cx - kWidthPx / 2.0 / vp.ViewScale;
+    vp.ViewMaxX = cx + kWidthPx / 2.0 / vp.ViewScale;
+    vp.ViewMinY = cy - kHeightPx / 2.0 / vp.ViewScale;
+    vp.ViewMaxY = cy + kHeightPx / 2.0 / vp.ViewScale;
 }
 
 void DrawThroughDevice(TGraph& g) {
     for (const Segment& s : Drawing()) {
         g.GLSetDT();
-        const double w = s.wid != 0 ? s.wid : g.state().JwAtt.GetAttrColwid(s.col);
+        const double w = s.wid != 0 ? s.wid : g.att().GetAttrColwid(s.col);
         g.GLPenSet(s.lay, s.col, s.typ, w);
         g.GLLineDT(s.lay, s.typ, s.x1, s.y1, s.x2, s.y2);
     }
@@ -109,9 +109,10 @@ struct Stroked {
 
 std::vector<Stroked> VisibleLines(double zoom) {
     JwState st;
-    SetUpState(st, zoom);
+    JwViewport vp;
+    SetUpState(st, vp, zoom);
     RecordingCanvas rc;
-    TGraph g(rc, st);
+    TGraph g(rc, st, st.JwAtt, vp);
     DrawThroughDevice(g);
     std::vector<Stroked> out;
     for (const rec::Line& l : rc.all<rec::Line>())
@@ -129,12 +130,13 @@ const std::vector<Stroked>& Visible(int zoom) {
 void BM_Device(benchmark::State& state) {
     const double zoom = static_cast<double>(state.range(0));
     JwState st;
-    SetUpState(st, zoom);
+    JwViewport vp;
+    SetUpState(st, vp, zoom);
     QImage image(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
     Drawing();
     for (auto _ : state) {
         QPainterCanvas canvas(&image);
-        TGraph g(canvas, st);
+        TGraph g(canvas, st, st.JwAtt, vp);
         g.GCls(st.JwAtt.GetBackColor());
         DrawThroughDevice(g);
         canvas.end();

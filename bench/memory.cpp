@@ -24,7 +24,7 @@ int MeasureOne(const QString& path) {
     if (!d.open(path)) return 1;
     const qint64 afterOpen = PeakResidentBytes() - baseline;
     QImage image = ViewImage();
-    SetView(*d.state, 1);
+    SetView(d, 1);
     Redraw(d, image);
     const qint64 shown = PeakResidentBytes() - baseline;
     std::printf("%d %lld %lld\n", d.entities(), static_cast<long long>(afterOpen),

@@ -79,12 +79,12 @@ void RedrawBench(benchmark::State& state, const Input& in, int zoom) {
     Loaded& l = Load(in);
     QImage image = ViewImage();
     for (auto& d : l.drawings) {
-        SetView(*d->state, zoom);
+        SetView(*d, zoom);
         Redraw(*d, image); // images decoded and fonts loaded before the clock runs
     }
     for (auto _ : state) {
         for (auto& d : l.drawings) {
-            SetView(*d->state, zoom);
+            SetView(*d, zoom);
             Redraw(*d, image);
         }
         benchmark::DoNotOptimize(image.constBits());
@@ -98,7 +98,7 @@ void FloorBench(benchmark::State& state, const Input& in, int zoom) {
     if (floors.empty()) {
         size_t chars = 0, lines = 0;
         for (auto& d : l.drawings) {
-            SetView(*d->state, zoom);
+            SetView(*d, zoom);
             floors.emplace_back(RecordRedraw(*d));
             chars += floors.back().texts();
             lines += floors.back().lines();

@@ -110,28 +110,39 @@ private:
     Affine transform_;
 };
 
-JwState FitState() {
+// The drawing's state and the view fitting the sheet.
+struct FitView {
     JwState st;
+    JwViewport vp;
+};
+
+FitView FitState() {
+    FitView f;
+    JwState& st = f.st;
+    JwViewport& vp = f.vp;
     st.JwAtt.SetDisplayMode(true);
-    st.ViewWidthPx = kWidthPx;
-    st.ViewHeightPx = kHeightPx;
+    vp.ViewWidthPx = kWidthPx;
+    vp.ViewHeightPx = kHeightPx;
     // Fit the sheet with a 5 % margin, centred.
-    st.ViewScale = std::min(kWidthPx / (kPaperW * 1.05), kHeightPx / (kPaperH * 1.05));
-    const double w = kWidthPx / st.ViewScale, h = kHeightPx / st.ViewScale;
-    st.ViewMinX = kPaperW / 2 - w / 2;
-    st.ViewMaxX = kPaperW / 2 + w / 2;
-    st.ViewMinY = kPaperH / 2 - h / 2;
-    st.ViewMaxY = kPaperH / 2 + h / 2;
-    st.JwGLayScale = 100;
-    return st;
+    vp.ViewScale = std::min(kWidthPx / (kPaperW * 1.05), kHeightPx / (kPaperH * 1.05));
+    const double w = kWidthPx / vp.ViewScale, h = kHeightPx / vp.ViewScale;
+    vp.ViewMinX = kPaperW / 2 - w / 2;
+    vp.ViewMaxX = kPaperW / 2 + w / 2;
+    vp.ViewMinY = kPaperH / 2 - h / 2;
+    vp.ViewMaxY = kPaperH / 2 + h / 2;
+    return f;
 }
+
+// The group scale the texts' variables are filled with.
+constexpr double kGroupScale = 100;
 
 int DrawAll(TGraph& g, const std::vector<TextEntity>& texts) {
     TGraphText text(g);
     int drawn = 0;
     for (const TextEntity& t : texts) {
         g.GPenSet(0xFF000000u, 0, 1);
-        if (text.GLAText3(t.x1, t.y1, t.x2, t.y2, t.h, t.w, t.sp, t.style, t.font, t.s) >= 0)
+        if (text.GLAText3(t.x1, t.y1, t.x2, t.y2, t.h, t.w, t.sp, t.style, t.font, t.s,
+                          kGroupScale) >= 0)
             ++drawn;
     }
     return drawn;
@@ -139,13 +150,13 @@ int DrawAll(TGraph& g, const std::vector<TextEntity>& texts) {
 
 void BM_TextRedrawQPainter(benchmark::State& state) {
     const std::vector<TextEntity> texts = MakeTexts();
-    JwState st = FitState();
+    const FitView fit = FitState();
     QImage img(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
     int drawn = 0;
     for (auto _ : state) {
         img.fill(Qt::white);
         QPainterCanvas canvas(&img);
-        TGraph g(canvas, st);
+        TGraph g(canvas, fit.st, fit.st.JwAtt, fit.vp);
         drawn = DrawAll(g, texts);
         canvas.end();
         benchmark::ClobberMemory();
@@ -154,17 +165,17 @@ void BM_TextRedrawQPainter(benchmark::State& state) {
     state.counters["drawn"] = drawn;
     state.counters["texts/s"] =
         benchmark::Counter(kTexts, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["scale px/mm"] = st.ViewScale;
+    state.counters["scale px/mm"] = fit.vp.ViewScale;
 }
 BENCHMARK(BM_TextRedrawQPainter)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_TextLayoutOnly(benchmark::State& state) {
     const std::vector<TextEntity> texts = MakeTexts();
-    JwState st = FitState();
+    const FitView fit = FitState();
     long glyphs = 0;
     for (auto _ : state) {
         NullCanvas canvas;
-        TGraph g(canvas, st);
+        TGraph g(canvas, fit.st, fit.st.JwAtt, fit.vp);
         DrawAll(g, texts);
         glyphs = canvas.glyphs;
     }

@@ -68,28 +68,28 @@ double InputReader::angle() {
 
 namespace {
 
-size_t DrawOnce(TJwData& JW, JwState& state, double turnDeg) {
+size_t DrawOnce(const TJwData& JW, const JwViewport& view, double turnDeg) {
     RecordingCanvas canvas;
     ImageCache images;
-    TGraph g(canvas, state, &images);
-    TGraphText t(g);
-    DrawView(JW, g, t, turnDeg);
+    DrawFrame(JW, JW.State().JwAtt, view, canvas, &images, turnDeg);
     return canvas.ops().size();
 }
 
 } // namespace
 
-size_t DrawFitAndDeepZoom(TJwData& JW, JwState& s) {
+size_t DrawFitAndDeepZoom(const TJwData& JW) {
     constexpr double kWidth = 800, kHeight = 600, kDeepZoom = 1e4;
-    dispZoomPap(s, kWidth, kHeight);
-    size_t ops = DrawOnce(JW, s, 0);
+    const JwState& s = JW.State();
+    JwViewport v;
+    dispZoomPap(s, v, kWidth, kHeight);
+    size_t ops = DrawOnce(JW, v, 0);
     const double cx = (s.JwMinX + s.JwMaxX) / 2, cy = (s.JwMinY + s.JwMaxY) / 2;
-    s.ViewScale *= kDeepZoom;
-    s.ViewMinX = cx - kWidth / 2 / s.ViewScale;
-    s.ViewMaxX = cx + kWidth / 2 / s.ViewScale;
-    s.ViewMinY = cy - kHeight / 2 / s.ViewScale;
-    s.ViewMaxY = cy + kHeight / 2 / s.ViewScale;
-    ops += DrawOnce(JW, s, 30);
+    v.ViewScale *= kDeepZoom;
+    v.ViewMinX = cx - kWidth / 2 / v.ViewScale;
+    v.ViewMaxX = cx + kWidth / 2 / v.ViewScale;
+    v.ViewMinY = cy - kHeight / 2 / v.ViewScale;
+    v.ViewMaxY = cy + kHeight / 2 / v.ViewScale;
+    ops += DrawOnce(JW, v, 30);
     return ops;
 }
 

@@ -46,6 +46,6 @@ private:
 // Draws the opened drawing onto a recording canvas twice, as the viewer would: fitted to an
 // 800 × 600 view, then zoomed 10,000 times about the middle of its extents and turned by 30°.
 // Returns the number of drawing operations recorded (so the work cannot be optimised away).
-size_t DrawFitAndDeepZoom(TJwData& JW, JwState& state);
+size_t DrawFitAndDeepZoom(const TJwData& JW);
 
 } // namespace qelt::fuzz

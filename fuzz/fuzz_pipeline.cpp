@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     JwState state;
     state.TempFolder = fuzz::PrivateImageFolder();
-    JwDocument doc(state);
+    JwDocument doc(std::move(state));
     if (!doc.OpenFileJWW(file) && !doc.OpenFileJWS(file) && !doc.OpenFileJWC(file) &&
         !doc.OpenFileJWK(file))
         return 0;
-    fuzz::DrawFitAndDeepZoom(doc.JW, state);
+    fuzz::DrawFitAndDeepZoom(doc.JW);
     return 0;
 }

@@ -39,20 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double h = in.length(), w = in.length(), sp = in.length();
     const double ang = in.angle() * std::numbers::pi / 180;
     const QString font = QString::fromUtf16(kFonts[in.byte() % std::size(kFonts)]);
+    const double layScale = in.length(); // the group scale of "%SS", "%SP" …: any double
     const QByteArrayView rest = in.rest();
     const QString s = QString::fromUtf8(rest.data(), rest.size());
 
     JwState state;
     state.JwFileName = QStringLiteral("C:\\work\\plans\\a.jww");
     state.JwMemo = QStringLiteral("first･･second");
-    const PreparedText p = PrepareText(s, w, sp, state);
+    const PreparedText p = PrepareText(s, w, sp, state, layScale);
     if (p.controlCodes) WalkControlCodes(p.text, style, h, p.w, p.sp);
 
-    dispZoomPap(state, 800, 600);
+    JwViewport view;
+    dispZoomPap(state, view, 800, 600);
     RecordingCanvas canvas;
-    TGraph g(canvas, state);
+    TGraph g(canvas, state, state.JwAtt, view);
     TGraphText t(g);
     const double len = std::isfinite(w) ? 10 * (std::abs(w) + 1) : 10;
-    t.GLAText3(0, 0, len * std::cos(ang), len * std::sin(ang), h, w, sp, style, font, s);
+    t.GLAText3(0, 0, len * std::cos(ang), len * std::sin(ang), h, w, sp, style, font, s, layScale);
     return 0;
 }

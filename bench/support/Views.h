@@ -4,6 +4,7 @@
 
 #include "model/JwDocument.h"
 #include "render/ImageCache.h"
+#include "render/JwViewport.h"
 #include "render/RecordingCanvas.h"
 
 #include <QImage>
@@ -14,10 +15,11 @@ namespace qelt::bench {
 
 inline constexpr int kViewWidth = 1920, kViewHeight = 1080;
 
-// A drawing opened through JwDocument with its own state and image cache.
+// A drawing opened through JwDocument (no image folder: embedded images are not unpacked), with
+// the viewport it is drawn at and an image cache.
 struct OpenedDrawing {
-    std::unique_ptr<JwState> state = std::make_unique<JwState>();
-    std::unique_ptr<JwDocument> doc = std::make_unique<JwDocument>(*state);
+    std::unique_ptr<JwDocument> doc = std::make_unique<JwDocument>();
+    JwViewport view;
     ImageCache images;
 
     bool open(const QString& path) { return doc->OpenFile(path); }
@@ -25,7 +27,7 @@ struct OpenedDrawing {
 };
 
 // The view of the paper fitted into the image, then zoom times closer about the paper's centre.
-void SetView(JwState& state, double zoom);
+void SetView(OpenedDrawing& d, double zoom);
 
 // A full redraw onto the image through the QPainter canvas.
 void Redraw(OpenedDrawing& d, QImage& image);

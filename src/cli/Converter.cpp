@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
+#include <new>
 
 namespace qelt::cli {
 namespace {
@@ -89,10 +90,20 @@ int Converter::run() {
     int worst = kSuccess;
     for (qsizetype i = 0; i < options_.drawings.size(); ++i) {
         if (i > 0 && options_.summary) Print(QStringLiteral("\n"));
-        worst = WorseStatus(worst, convert(options_.drawings[i]));
+        worst = WorseStatus(worst, convertGuarded(options_.drawings[i]));
         std::fflush(stdout);
     }
     return worst;
+}
+
+int Converter::convertGuarded(const QString& path) {
+    try {
+        return convert(path);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out drawing or writing this one; the next drawing starts afresh.
+        Report(path, QStringLiteral("memory ran out while converting it"));
+        return kFailure;
+    }
 }
 
 int Converter::convert(const QString& path) {
@@ -101,9 +112,14 @@ int Converter::convert(const QString& path) {
 
     JwState state;
     state.TempFolder = tempFolder_;
-    JwDocument doc(state);
+    state.OutsideImages = !options_.noOutsideImages;
+    JwDocument doc(std::move(state));
     const JwFileKind kind = KindOfFile(path);
     if (kind == JwFileKind::None || !doc.OpenFile(path)) {
+        if (doc.OutOfMemory()) {
+            Report(path, QStringLiteral("too large: memory ran out while reading it"));
+            return kFailure;
+        }
         const QString problem = FileProblem(path, kind);
         Report(path, problem.isEmpty() ? QStringLiteral("cannot be opened") : problem);
         return kFailure;
@@ -138,7 +154,7 @@ QString Converter::targetFor(const QString& drawing, Format format) const {
         .filePath(QFileInfo(drawing).completeBaseName() + FormatExtension(format));
 }
 
-bool Converter::write(JwDocument& doc, Format format, const QString& drawing,
+bool Converter::write(const JwDocument& doc, Format format, const QString& drawing,
                       const QString& target) {
     QFile out;
     const bool toStdout = target == QLatin1String("-");

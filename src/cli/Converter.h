@@ -28,8 +28,10 @@ public:
     int run();
 
 private:
+    // convert, with an allocation failure reported as the failure of that drawing alone.
+    int convertGuarded(const QString& path);
     int convert(const QString& path);
-    bool write(JwDocument& doc, Format format, const QString& drawing, const QString& target);
+    bool write(const JwDocument& doc, Format format, const QString& drawing, const QString& target);
     QString targetFor(const QString& drawing, Format format) const;
 
     const Options& options_;

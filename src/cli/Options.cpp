@@ -102,6 +102,8 @@ Command ParseOptions(const QStringList& args, Options& o, QString& error) {
             o.summary = true;
         } else if (name == QLatin1String("-i") || name == QLatin1String("--info")) {
             o.info = true;
+        } else if (name == QLatin1String("--no-outside-images")) {
+            o.noOutsideImages = true;
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output") ||
                    name == QLatin1String("-f") || name == QLatin1String("--format") ||
                    name == QLatin1String("--width") || name == QLatin1String("--height")) {
@@ -167,6 +169,10 @@ with the IPA fonts standing in for the Windows fonts drawings name.
                         "stoppedAt", the byte offset where reading stopped), counts
                         read and converted, blocks, embedded images, layer groups with
                         scales and states, extents and paper
+      --no-outside-images
+                      read linked images only from the drawing's own folder (and its
+                        sub-folders), never from where an absolute or relative name
+                        points; use it for drawings from elsewhere (thumbnails, servers)
   -h, --help          show this help and exit
   -V, --version       show the version and exit
 
@@ -182,8 +188,8 @@ also when it is interrupted.
 Exit status:
   0  every drawing was converted
   2  failure: bad usage, or a drawing that could not be read (missing, not a Jw_cad file,
-     unsupported version) or a picture that could not be written; the other drawings
-     are still converted
+     unsupported version, too large for the memory) or a picture that could not be
+     written; the other drawings are still converted
   3  converted, but a file is damaged: it was read only up to a point, and what was read
      is shown
 With several drawings the worst status wins: 2 over 3 over 0.

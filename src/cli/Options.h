@@ -19,6 +19,8 @@ struct Options {
     PngSize png;
     bool summary = false;
     bool info = false;
+    // Linked images only from the drawing's own folder (for drawings from elsewhere).
+    bool noOutsideImages = false;
 };
 
 enum class Command { Run, Help, Version, Error };

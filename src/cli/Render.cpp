@@ -39,13 +39,16 @@ QSizeF ViewExtentMm(const JwState& s) {
     return {std::max(kViewMargin * s.JwPaperW, 0.001), std::max(kViewMargin * s.JwPaperH, 0.001)};
 }
 
-void Paint(JwDocument& doc, QPaintDevice& device) {
+void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device) {
     QPainterCanvas canvas(&device);
     ImageCache images;
-    TGraph g(canvas, doc.State(), &images);
-    TGraphText t(g);
-    DrawView(doc.JW, g, t);
+    DrawFrame(doc.JW, doc.State().JwAtt, view, canvas, &images);
     canvas.end();
+}
+
+// Dots per metre of a PNG shown at scale pixels per millimetre, within what the file can say.
+int DotsPerMeter(double scale) {
+    return int(std::clamp(std::round(scale * 1000), 1.0, double(INT32_MAX)));
 }
 
 QSize PngPixels(const JwState& s, const PngSize& want) {
@@ -59,55 +62,64 @@ QSize PngPixels(const JwState& s, const PngSize& want) {
     return {width, follow(width, view.height() / view.width())};
 }
 
-QString WritePng(JwDocument& doc, QIODevice& out, const PngSize& want) {
-    JwState& s = doc.State();
+QString WritePng(const JwDocument& doc, QIODevice& out, const PngSize& want) {
+    const JwState& s = doc.State();
     const QSize px = PngPixels(s, want);
     QImage image(px, QImage::Format_RGB32);
     if (image.isNull())
         return QStringLiteral("cannot make an image of %1 × %2 pixels")
             .arg(px.width())
             .arg(px.height());
-    dispZoomPap(s, px.width(), px.height());
+    JwViewport view;
+    dispZoomPap(s, view, px.width(), px.height());
     // Printed at the paper's real size.
-    image.setDotsPerMeterX(int(std::lround(s.ViewScale * 1000)));
-    image.setDotsPerMeterY(int(std::lround(s.ViewScale * 1000)));
-    Paint(doc, image);
+    image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
+    image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
+    Paint(doc, view, image);
     QImageWriter writer(&out, "png");
     if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
     return {};
 }
 
-QString WriteSvg(JwDocument& doc, QIODevice& out, const QString& title) {
-    JwState& s = doc.State();
-    const double pxPerMm = kVectorDpi / kMmPerInch;
+QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title) {
+    const JwState& s = doc.State();
     const QSizeF view = ViewExtentMm(s);
+    // The document's width and height are given in millimetres (pixels × 25.4 / resolution),
+    // with whole pixels and a whole resolution. A figure of hundreds of kilometres is laid out
+    // at fewer dots per inch, so that its pixel size stays within what a canvas can hold and
+    // its millimetre size stays true.
+    const double largest = std::max(view.width(), view.height());
+    const double dpi = std::clamp(std::floor(kMaxViewPx * kMmPerInch / largest), 1.0, kVectorDpi);
+    const double pxPerMm = dpi / kMmPerInch;
     const QSizeF px(view.width() * pxPerMm, view.height() * pxPerMm);
     QSvgGenerator svg;
     svg.setOutputDevice(&out);
-    // The document's width and height are given in millimetres (size × 25.4 / resolution).
-    svg.setResolution(int(kVectorDpi));
-    svg.setSize(QSize(int(std::ceil(px.width())), int(std::ceil(px.height()))));
+    svg.setResolution(int(dpi));
+    svg.setSize(QSize(ViewPixels(px.width()), ViewPixels(px.height())));
     svg.setViewBox(QRectF(QPointF(0, 0), px));
     svg.setTitle(title);
     svg.setDescription(Creator());
-    dispZoomPap(s, px.width(), px.height());
-    Paint(doc, svg);
+    JwViewport vp;
+    dispZoomPap(s, vp, px.width(), px.height());
+    Paint(doc, vp, svg);
     return {};
 }
 
 // The viewport of a page that shows exactly the paper, at pxPerMm.
-void PaperViewport(JwState& s, double pxPerMm, QSize px) {
-    s.ViewScale = pxPerMm;
-    s.ViewWidthPx = px.width();
-    s.ViewHeightPx = px.height();
-    s.ViewMinX = s.JwPaperCx - px.width() / 2.0 / pxPerMm;
-    s.ViewMaxX = s.JwPaperCx + px.width() / 2.0 / pxPerMm;
-    s.ViewMinY = s.JwPaperCy - px.height() / 2.0 / pxPerMm;
-    s.ViewMaxY = s.JwPaperCy + px.height() / 2.0 / pxPerMm;
+JwViewport PaperViewport(const JwState& s, double pxPerMm, QSize px) {
+    JwViewport v;
+    v.ViewScale = pxPerMm;
+    v.ViewWidthPx = px.width();
+    v.ViewHeightPx = px.height();
+    v.ViewMinX = s.JwPaperCx - px.width() / 2.0 / pxPerMm;
+    v.ViewMaxX = s.JwPaperCx + px.width() / 2.0 / pxPerMm;
+    v.ViewMinY = s.JwPaperCy - px.height() / 2.0 / pxPerMm;
+    v.ViewMaxY = s.JwPaperCy + px.height() / 2.0 / pxPerMm;
+    return v;
 }
 
-QString WritePdf(JwDocument& doc, QIODevice& out, const QString& title) {
-    JwState& s = doc.State();
+QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title) {
+    const JwState& s = doc.State();
     const bool drawing = doc.JWtype == JwFileKind::Jww || doc.JWtype == JwFileKind::Jwc;
     QSizeF page = drawing ? QSizeF(s.JwPaperW, s.JwPaperH) : ViewExtentMm(s);
     const double shrink = std::min(1.0, kMaxPdfPageMm / std::max(page.width(), page.height()));
@@ -126,11 +138,12 @@ QString WritePdf(JwDocument& doc, QIODevice& out, const QString& title) {
                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     const double pxPerMm = kVectorDpi / kMmPerInch;
     const QSize px(pdf.width(), pdf.height());
+    JwViewport view;
     if (drawing)
-        PaperViewport(s, pxPerMm * shrink, px);
+        view = PaperViewport(s, pxPerMm * shrink, px);
     else
-        dispZoomPap(s, px.width(), px.height());
-    Paint(doc, pdf);
+        dispZoomPap(s, view, px.width(), px.height());
+    Paint(doc, view, pdf);
     return {};
 }
 
@@ -156,7 +169,7 @@ QString FormatExtension(Format f) {
     return {};
 }
 
-QString WritePicture(JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
+QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
                      const QString& title) {
     switch (format) {
     case Format::Png:

@@ -34,7 +34,7 @@ inline constexpr int kMaxPngSide = 20000;
 
 // Writes the picture of `doc` (after a successful OpenFile) to `out`, which is open for
 // writing. Empty on success, else what went wrong.
-QString WritePicture(JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
+QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
                      const QString& title);
 
 } // namespace qelt::cli

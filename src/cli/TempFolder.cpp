@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qelt::cli {
@@ -23,6 +24,17 @@ constexpr std::array kSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
 char gFolder[4096];
 volatile sig_atomic_t gArmed = 0;
 std::array<struct sigaction, kSignals.size()> gPrevious;
+
+} // namespace
+
+bool IsSubFolderEntry(int dirfd, const char* name, unsigned char type) {
+    if (type != DT_UNKNOWN) return type == DT_DIR;
+    // Some file systems leave the type to be asked for; fstatat is async-signal-safe.
+    struct stat st {};
+    return fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
 
 // Removes the entries of the open folder fd, folders among them with their content (up to a
 // few levels: the converter makes no deeper ones), using only async-signal-safe calls. Removing
@@ -40,7 +52,7 @@ void EmptyFolder(int fd, int depth) {
                 at += e->d_reclen;
                 const char* name = e->d_name;
                 if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-                if (e->d_type == DT_DIR && depth > 0) {
+                if (depth > 0 && IsSubFolderEntry(fd, name, e->d_type)) {
                     const int sub =
                         openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                     if (sub >= 0) {

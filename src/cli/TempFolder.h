@@ -9,6 +9,11 @@
 
 namespace qelt::cli {
 
+// Whether the entry `name` of the open folder dirfd is a folder (not a link to one), from the
+// type the folder listing gave; DT_UNKNOWN, which some file systems report, asks the file
+// system. Safe to call from a signal handler.
+bool IsSubFolderEntry(int dirfd, const char* name, unsigned char type);
+
 class TempFolder {
 public:
     TempFolder();

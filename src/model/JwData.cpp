@@ -73,7 +73,6 @@ void TJwData::DataInit() {
     s.JwMemo.clear();
     s.JwMemo1.clear();
     s.JwMemo2.clear();
-    s.JwGLayScale = 1.0;
     s.JwPrtScale = 1.0;
     s.JwFileDate = s.Now();
     s.JwBackColorNo = 0;
@@ -99,7 +98,7 @@ void TJwData::RefFileOpen(const QString& fn) {
 
 bool TJwData::AddEntNo(int32_t EntType, int32_t EntNo_, int32_t SrcBNo, int32_t SrcENo) {
     if (Full()) return false;
-    EntNo.append(TEntJwNo{EntType, EntNo_, -1, SrcBNo, SrcENo});
+    EntNo.append(TEntJwNo{EntType, EntNo_, SrcBNo, SrcENo});
     ++EntNoN;
     return true;
 }

@@ -26,7 +26,9 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace qelt {
 
@@ -47,8 +49,6 @@ inline constexpr int32_t Solid = 5;
 struct TEntJwNo {
     int32_t EntType = 0; // JwEntKind
     int32_t EntNo = 0;   // index of the record in the array of that kind
-    // Size class of the entity's last drawing: -1 not drawn, 0 a dot, 1 tiny, 2 small, 3 normal.
-    int32_t edf = -1;
     // -1 for an entity of the drawing itself; for a block member the block-tree node it was
     // expanded from.
     int32_t SrcBNo = -1;
@@ -113,9 +113,9 @@ public:
     // Empties every table and entity list and the substitutions, and gives the state fresh
     // attribute tables.
     void DataFree();
-    // DataFree, then the state's file facts cleared (JwFileDate = now), JwGLayScale and
-    // JwPrtScale 1, light background, JwDotUnit 0.035, and the default attribute tables with
-    // display mode on, auxiliary entities shown and grey 0xFF808080. Extents and paper stay.
+    // DataFree, then the state's file facts cleared (JwFileDate = now), JwPrtScale 1, light
+    // background, JwDotUnit 0.035, and the default attribute tables with display mode on, auxiliary
+    // entities shown and grey 0xFF808080. Extents and paper stay.
     void DataInit();
 
     // --- Conversions (each expects DataInit first) ---
@@ -156,18 +156,27 @@ public:
     void RefFileOpen(const QString& fn);
 
     // --- Drawing ---
+    // Drawing reads the model and takes everything else from the device: the attribute tables
+    // with the layer states to draw with, the viewport and the opened drawing's facts. It never
+    // writes the model, so frames can be drawn off the GUI thread while the model stays put.
+    //
     // Every visible entity through the device: embedded and linked images first, then solids,
-    // then lines, arcs, points and texts, each pass in draw order. Each entry's edf gets the
-    // device's size code (-1 when hidden or not drawn).
-    void GLDrawALL(TGraph& JwGraph, TGraphText& JwText);
-    // Entry id alone, in colour dcol unless it is 0 (the highlight); edf stays as it is.
-    void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol);
-    int GLDrawImage(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
-    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e);
-    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e);
-    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e);
-    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e);
-    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
+    // then lines, arcs, points and texts, each pass in draw order. edf gets one size class per
+    // draw-order entry (-1 not drawn, 0 a dot, 1 tiny, 2 small, 3 normal): what picking needs
+    // to know of the frame. False, with the picture and edf unfinished, when cancel was set.
+    bool GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
+                   const std::atomic<bool>* cancel = nullptr) const;
+    // Entry id alone, in colour dcol unless it is 0 (the highlight).
+    void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) const;
+    int GLDrawImage(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwMoji& e) const;
+    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e) const;
+    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) const;
+    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) const;
+    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e) const;
+    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol,
+                   const TEntJwwMoji& e) const;
+    // Shown under the layer states and the auxiliary switch of att (the same rule as drawing).
+    bool EntryVisible(int32_t id, const TgraAttribute& att) const;
 
     // --- Access ---
     // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
@@ -176,7 +185,7 @@ public:
     // The attribute of the record entry `id` of EntNo points to; null when id or the entry is
     // not valid.
     const TEntJwwAttr* EntAttr(int32_t id) const;
-    JwState& State() const { return state_; }
+    const JwState& State() const { return state_; }
 
     // The most entries this model takes (kMaxModelEntities unless a test sets fewer).
     void SetEntityLimit(int32_t limit) { entityLimit_ = limit; }
@@ -185,12 +194,11 @@ public:
 private:
     // Shown under the layer states and the auxiliary switch; lineLike for lines and arcs, whose
     // line type 9 also marks them auxiliary.
-    bool Visible(const TEntJwwAttr& a, bool lineLike) const;
-    bool EntryVisible(int32_t id) const;
+    static bool Visible(const TgraAttribute& att, const TEntJwwAttr& a, bool lineLike);
     bool IsImageEntry(const TEntJwNo& n) const;
     // The entity's own pen width, else that of its colour.
-    double PenWidth(const TEntJwwAttr& a) const;
-    int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n);
+    static double PenWidth(const TgraAttribute& att, const TEntJwwAttr& a);
+    int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) const;
 
     // Appends one draw-order entry. False when the model is full.
     bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo);

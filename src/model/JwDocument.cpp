@@ -4,8 +4,12 @@
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace qelt {
 namespace {
@@ -48,10 +52,53 @@ void SplitMemo(const QString& memo, QString& first, QString& rest) {
     rest = at < 0 ? QString() : memo.mid(at + 2);
 }
 
-JwDocument::JwDocument(JwState& state) : JW(state), state_(state) {}
+JwDocument::JwDocument() : JW(state_) {}
+
+JwDocument::JwDocument(JwState&& state) : state_(std::move(state)), JW(state_) {}
 
 JwDocument::~JwDocument() {
     JwwDataFree();
+    if (!imageFolder_.isEmpty()) QDir(imageFolder_).removeRecursively();
+}
+
+QString JwDocument::MakeImageFolder() {
+    if (!imageFolder_.isEmpty() || state_.TempFolder.isEmpty()) return imageFolder_;
+    // mkdtemp makes a new folder only its owner can enter, under a name no other document,
+    // window or process has.
+    QByteArray pattern = QFile::encodeName(WithPathDelimiter(state_.TempFolder) + "doc-XXXXXX");
+    if (mkdtemp(pattern.data()) != nullptr)
+        imageFolder_ = WithPathDelimiter(QFile::decodeName(pattern));
+    return imageFolder_;
+}
+
+template <typename Open> bool JwDocument::Guarded(Open open) {
+    outOfMemory_ = false;
+    try {
+        return open();
+    } catch (const std::bad_alloc&) {
+        // A file far larger than memory: nothing half-converted is kept.
+        outOfMemory_ = true;
+        JWtype = JwFileKind::None;
+        JwwDataFree();
+        JW.DataInit();
+        return false;
+    }
+}
+
+bool JwDocument::OpenFileJWW(const QString& fn) {
+    return Guarded([&] { return OpenJWW(fn); });
+}
+
+bool JwDocument::OpenFileJWS(const QString& fn) {
+    return Guarded([&] { return OpenJWS(fn); });
+}
+
+bool JwDocument::OpenFileJWC(const QString& fn) {
+    return Guarded([&] { return OpenJWC(fn); });
+}
+
+bool JwDocument::OpenFileJWK(const QString& fn) {
+    return Guarded([&] { return OpenJWK(fn); });
 }
 
 void JwDocument::JwwDataFree() {
@@ -97,12 +144,13 @@ void JwDocument::PaperFromExtents() {
     state_.JwPaperCy = (state_.JwMinY + state_.JwMaxY) / 2;
 }
 
-bool JwDocument::OpenFileJWW(const QString& fn) {
+bool JwDocument::OpenJWW(const QString& fn) {
     if (!TJwwData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jww);
-    JWW.BindImageFolder = WithPathDelimiter(state_.TempFolder);
-    // Embedded images are written while reading only when there is a folder of our own for them.
-    JWW.BindImageExp = !state_.TempFolder.isEmpty();
+    // Embedded images are written while reading only when there is a folder of our own for them;
+    // without one the readers touch no image file at all.
+    JWW.BindImageFolder = MakeImageFolder();
+    JWW.BindImageExp = !JWW.BindImageFolder.isEmpty();
     JWW.BindImageExr = true;
     readComplete_ = JWW.FileIn(fn) && !JWW.readCutShort();
     readStop_ = JWW.readEndOffset();
@@ -124,10 +172,10 @@ bool JwDocument::OpenFileJWW(const QString& fn) {
     return true;
 }
 
-bool JwDocument::OpenFileJWS(const QString& fn) {
+bool JwDocument::OpenJWS(const QString& fn) {
     if (!TJwsData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jws);
-    JWS.BindImageFolder = WithPathDelimiter(state_.TempFolder);
+    JWS.BindImageFolder = MakeImageFolder();
     readComplete_ = JWS.FileIn(fn) && !JWS.readCutShort();
     readStop_ = JWS.readEndOffset();
     PublishFile(fn);
@@ -144,7 +192,7 @@ bool JwDocument::OpenFileJWS(const QString& fn) {
     return true;
 }
 
-bool JwDocument::OpenFileJWC(const QString& fn) {
+bool JwDocument::OpenJWC(const QString& fn) {
     if (!TJwcData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jwc);
     readComplete_ = JWC.FileIn(fn) && !JWC.readCutShort();
@@ -164,7 +212,7 @@ bool JwDocument::OpenFileJWC(const QString& fn) {
     return true;
 }
 
-bool JwDocument::OpenFileJWK(const QString& fn) {
+bool JwDocument::OpenJWK(const QString& fn) {
     if (!TJwkData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jwk);
     readComplete_ = JWK.FileIn(fn) && !JWK.readCutShort();

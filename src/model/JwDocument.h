@@ -32,10 +32,20 @@ QDateTime EvenSecondFileDate(const QString& path);
 // The memo split at its first CR LF; the second part is empty when there is none.
 void SplitMemo(const QString& memo, QString& first, QString& rest);
 
+// One opened drawing with everything it owns: its facts (JwState), the model, the readers and
+// its own folder of unpacked embedded images. A document is built aside — off the GUI thread,
+// if need be — and only then replaces the one on screen; releasing it removes its images.
 class JwDocument {
+    // Before the model, which keeps a reference to it.
+    JwState state_;
+
 public:
-    // Embedded images are unpacked into state.TempFolder, which the owner creates.
-    explicit JwDocument(JwState& state);
+    // Folders and options (UserFolder, TempFolder, OutsideImages, Now) come from `state`.
+    // Embedded images are unpacked into a folder of this document's own, made below
+    // state.TempFolder (which the owner creates) when the first drawing with images opens; with
+    // no TempFolder no image file is written, read or deleted anywhere.
+    JwDocument();
+    explicit JwDocument(JwState&& state);
     ~JwDocument();
     JwDocument(const JwDocument&) = delete;
     JwDocument& operator=(const JwDocument&) = delete;
@@ -48,6 +58,8 @@ public:
     JwFileKind JWtype = JwFileKind::None;
 
     // Each opens `fn`: false when the file fails its kind's check, and then nothing changed.
+    // Memory that runs out while reading or converting a huge file also answers false, with the
+    // document emptied (OutOfMemory() tells).
     bool OpenFileJWW(const QString& fn);
     bool OpenFileJWS(const QString& fn);
     bool OpenFileJWC(const QString& fn);
@@ -62,10 +74,22 @@ public:
     // the start; -1 when the reader does not tell).
     bool ReadComplete() const { return readComplete_; }
     qint64 ReadStopOffset() const { return readStop_; }
+    // Whether the last open failed because memory ran out.
+    bool OutOfMemory() const { return outOfMemory_; }
 
-    JwState& State() const { return state_; }
+    // This document's folder of unpacked images, ending with "/"; empty until one is made.
+    const QString& ImageFolder() const { return imageFolder_; }
+
+    const JwState& State() const { return state_; }
+    // For setting folders and options before a file is opened.
+    JwState& State() { return state_; }
 
 private:
+    template <typename Open> bool Guarded(Open open);
+    bool OpenJWW(const QString& fn);
+    bool OpenJWS(const QString& fn);
+    bool OpenJWC(const QString& fn);
+    bool OpenJWK(const QString& fn);
     // Steps every kind shares once its check has passed: reset, then the file's name and date.
     void Begin(JwFileKind kind);
     void PublishFile(const QString& fn);
@@ -73,10 +97,14 @@ private:
     // Attribute tables, extents; then the paper from the extents (figures) or as given.
     void Finish();
     void PaperFromExtents();
+    // The document's own image folder, made on first use; empty when there is no TempFolder
+    // or it cannot be made.
+    QString MakeImageFolder();
 
-    JwState& state_;
+    QString imageFolder_;
     bool readComplete_ = true;
     qint64 readStop_ = -1;
+    bool outOfMemory_ = false;
 };
 
 } // namespace qelt

@@ -35,56 +35,64 @@ int FontStyleOf(uint32_t nMojiShu) {
 
 } // namespace
 
-double TJwData::PenWidth(const TEntJwwAttr& a) const {
-    return a.nPenWidth != 0 ? a.nPenWidth * 0.01 : state_.JwAtt.GetAttrColwid(a.nPenColor);
+double TJwData::PenWidth(const TgraAttribute& att, const TEntJwwAttr& a) {
+    return a.nPenWidth != 0 ? a.nPenWidth * 0.01 : att.GetAttrColwid(a.nPenColor);
 }
 
-bool TJwData::Visible(const TEntJwwAttr& a, bool lineLike) const {
-    const TgraAttribute& att = state_.JwAtt;
+bool TJwData::Visible(const TgraAttribute& att, const TEntJwwAttr& a, bool lineLike) {
     if (att.GetAttrGLayerState(a.nGLayer) == kLayHidden) return false;
     if (att.GetAttrLayerState(Lay(a)) == kLayHidden) return false;
     if (att.GetDispHojo() != 0) return true;
     return a.nPenColor != kHojoColor && !(lineLike && a.nPenStyle == kHojoStyle);
 }
 
-bool TJwData::EntryVisible(int32_t id) const {
+bool TJwData::EntryVisible(int32_t id, const TgraAttribute& att) const {
     const TEntJwwAttr* a = EntAttr(id);
     const int32_t kind = EntNo[id].EntType;
-    return a && Visible(*a, kind == JwEntKind::Line || kind == JwEntKind::Enko);
+    return a && Visible(att, *a, kind == JwEntKind::Line || kind == JwEntKind::Enko);
 }
 
 bool TJwData::IsImageEntry(const TEntJwNo& n) const {
     return n.EntType == JwEntKind::Moji && IsImageText(EntMoji[n.EntNo]);
 }
 
-void TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText) {
-    const bool dispmode = state_.JwAtt.GetDisplayMode();
+bool TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
+                        const std::atomic<bool>* cancel) const {
+    const TgraAttribute& att = JwGraph.att();
+    const bool dispmode = att.GetDisplayMode();
+    edf.assign(static_cast<size_t>(EntNoN), -1);
     if (dispmode) JwGraph.GLSetDT();
+    // Whether to stop: looked at once every few thousand entities, so that a newer frame
+    // replaces this one within a few milliseconds at no measurable cost.
+    const auto cancelled = [cancel](int32_t i) {
+        return cancel && (i & 4095) == 0 && cancel->load(std::memory_order_relaxed);
+    };
     // Images lie under solids, and solids under everything else, whatever the file order.
     for (int32_t i = 0; i < EntNoN; ++i) {
-        TEntJwNo& n = EntNo[i];
-        if (!IsImageEntry(n)) continue;
-        n.edf = -1;
-        if (EntryVisible(i)) n.edf = GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]);
+        if (cancelled(i)) return false;
+        const TEntJwNo& n = EntNo[i];
+        if (!IsImageEntry(n) || !EntryVisible(i, att)) continue;
+        edf[i] = static_cast<int8_t>(GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]));
     }
     for (int32_t i = 0; i < EntNoN; ++i) {
-        TEntJwNo& n = EntNo[i];
-        if (n.EntType != JwEntKind::Solid) continue;
-        n.edf = -1;
-        if (EntryVisible(i)) n.edf = GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]);
+        if (cancelled(i)) return false;
+        const TEntJwNo& n = EntNo[i];
+        if (n.EntType != JwEntKind::Solid || !EntryVisible(i, att)) continue;
+        edf[i] = static_cast<int8_t>(GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]));
     }
     for (int32_t i = 0; i < EntNoN; ++i) {
-        TEntJwNo& n = EntNo[i];
-        if (n.EntType == JwEntKind::Solid || IsImageEntry(n)) continue;
-        n.edf = -1;
-        if (EntryVisible(i)) n.edf = DrawEntry(JwGraph, JwText, dispmode, 0, n);
+        if (cancelled(i)) return false;
+        const TEntJwNo& n = EntNo[i];
+        if (n.EntType == JwEntKind::Solid || IsImageEntry(n) || !EntryVisible(i, att)) continue;
+        edf[i] = static_cast<int8_t>(DrawEntry(JwGraph, JwText, dispmode, 0, n));
     }
+    return true;
 }
 
-void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) {
-    if (id < 0 || id >= EntNoN || !EntryVisible(id)) return;
+void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) const {
+    if (id < 0 || id >= EntNoN || !EntryVisible(id, JwGraph.att())) return;
     const TEntJwNo& n = EntNo[id];
-    const bool dispmode = state_.JwAtt.GetDisplayMode();
+    const bool dispmode = JwGraph.att().GetDisplayMode();
     if (dispmode) JwGraph.GLSetDT();
     if (IsImageEntry(n))
         GLDrawImage(JwGraph, dispmode, dcol, EntMoji[n.EntNo]);
@@ -94,7 +102,8 @@ void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t 
         DrawEntry(JwGraph, JwText, dispmode, dcol, n);
 }
 
-int TJwData::DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) {
+int TJwData::DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol,
+                       const TEntJwNo& n) const {
     switch (n.EntType) {
     case JwEntKind::Line:
         return GLDrawLine(g, dispmode, dcol, EntLine[n.EntNo]);
@@ -109,24 +118,24 @@ int TJwData::DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, c
     }
 }
 
-int TJwData::GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) {
+int TJwData::GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) const {
     if (dispmode) g.GLSetDT();
     const int lay = Lay(e.att);
-    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(e.att), dcol);
+    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(g.att(), e.att), dcol);
     return g.GLLineDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y);
 }
 
-int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) {
+int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) const {
     if (dispmode) g.GLSetDT();
     const int lay = Lay(e.att);
-    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(e.att), dcol);
+    g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(g.att(), e.att), dcol);
     const bool full = e.bZenEnFlg != 0;
     return g.GLEllipseArcDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu,
                             e.radKatamukiKaku, full ? 0 : e.radKaishiKaku,
                             full ? 2 * std::numbers::pi : e.radEnkoKaku);
 }
 
-int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwTen& e) {
+int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwTen& e) const {
     const bool marker = e.att.nPenStyle == kCodePointStyle;
     return g.GLTenMarker(e.start_x, e.start_y, static_cast<int>(e.bKariten),
                          marker ? static_cast<int>(e.nCode) : 0, marker ? e.radKaitenKaku : 0,
@@ -135,18 +144,18 @@ int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJw
 }
 
 int TJwData::GLDrawMoji(TGraph& g, TGraphText& t, bool /*dispmode*/, uint32_t dcol,
-                        const TEntJwwMoji& e) {
-    state_.JwGLayScale = GroupScale(e.att.nGLayer);
+                        const TEntJwwMoji& e) const {
     g.GLPenSet(Lay(e.att), e.att.nPenColor, 1, 0, dcol);
     const bool vertical = (e.att.sFlg & kMojiVerticalFlag) != 0;
     const double h = vertical ? e.dSizeX : e.dSizeY;
     const double w = vertical ? e.dSizeY : e.dSizeX;
     const QString font = vertical ? QLatin1Char('@') + e.strFontName : e.strFontName;
     return t.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, h, w, e.dKankaku,
-                      FontStyleOf(e.nMojiShu), font, e.str);
+                      FontStyleOf(e.nMojiShu), font, e.str, GroupScale(e.att.nGLayer));
 }
 
-int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/, const TEntJwwMoji& e) {
+int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/,
+                         const TEntJwwMoji& e) const {
     QString file;
     double w = 0, h = 0, drx = 0, dry = 0, drr = 1, dan = 0;
     int i1 = -1, i2 = -1, i3 = -1;
@@ -164,10 +173,10 @@ int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/, const 
     return g.GLImage2(x1, y1, x1 + w, y1 + h, drx, dry, drr, dan, file);
 }
 
-int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e) {
+int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e) const {
     const int lay = Lay(e.att);
     if (e.att.nPenColor == kSolidOwnColor) {
-        const TgraAttribute& att = state_.JwAtt;
+        const TgraAttribute& att = g.att();
         const int groupState = att.GetAttrGLayerState(e.att.nGLayer);
         const int layerState = att.GetAttrLayerState(lay);
         uint32_t color = ColorRefToAlphaColor(e.Color);
@@ -186,7 +195,7 @@ int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEnt
     if (SamePoint(e.end_x, e.end_y, e.DPoint2_x, e.DPoint2_y) &&
         SamePoint(e.end_x, e.end_y, e.DPoint3_x, e.DPoint3_y)) {
         // A solid whose last three corners coincide is a thick line.
-        g.GLPenSet(PenWidth(e.att));
+        g.GLPenSet(PenWidth(g.att(), e.att));
         return g.GLLine(e.start_x, e.start_y, e.end_x, e.end_y);
     }
     g.GPt = {{e.start_x, e.start_y},

@@ -15,18 +15,24 @@ constexpr uint32_t kPaperFrameColor = 0xFF0000FF;
 constexpr int kDashed = 1;
 constexpr double kPaperFrameWidth = 3; // pixels
 
+// A canvas side in whole pixels, cut as the canvas itself is cut, and bounded.
+int WholePixels(double px) {
+    if (!(px > 0)) return 0;
+    return static_cast<int>(std::min(px, kMaxViewPx));
+}
+
 } // namespace
 
-void dispZoomPap(JwState& s, double widthPx, double heightPx) {
+void dispZoomPap(const JwState& s, JwViewport& v, double widthPx, double heightPx) {
     const double pw = std::max(kPaperMargin * s.JwPaperW, kMinViewSize);
     const double ph = std::max(kPaperMargin * s.JwPaperH, kMinViewSize);
-    s.ViewWidthPx = static_cast<int>(widthPx);
-    s.ViewHeightPx = static_cast<int>(heightPx);
-    s.ViewScale = std::min(widthPx / pw, heightPx / ph);
-    s.ViewMinX = s.JwPaperCx - widthPx * 0.5 / s.ViewScale;
-    s.ViewMaxX = s.JwPaperCx + widthPx * 0.5 / s.ViewScale;
-    s.ViewMinY = s.JwPaperCy - heightPx * 0.5 / s.ViewScale;
-    s.ViewMaxY = s.JwPaperCy + heightPx * 0.5 / s.ViewScale;
+    v.ViewWidthPx = WholePixels(widthPx);
+    v.ViewHeightPx = WholePixels(heightPx);
+    v.ViewScale = std::min(widthPx / pw, heightPx / ph);
+    v.ViewMinX = s.JwPaperCx - widthPx * 0.5 / v.ViewScale;
+    v.ViewMaxX = s.JwPaperCx + widthPx * 0.5 / v.ViewScale;
+    v.ViewMinY = s.JwPaperCy - heightPx * 0.5 / v.ViewScale;
+    v.ViewMaxY = s.JwPaperCy + heightPx * 0.5 / v.ViewScale;
 }
 
 void PaperBox(const JwState& s, double& x1, double& y1, double& x2, double& y2) {
@@ -36,9 +42,16 @@ void PaperBox(const JwState& s, double& x1, double& y1, double& x2, double& y2) 
     y2 = s.JwPaperCy + s.JwPaperH / 2;
 }
 
-void DrawView(TJwData& JW, TGraph& g, TGraphText& t, double drawAngDeg) {
-    JwState& s = JW.State();
-    g.GCls(s.JwAtt.GetBackColor());
+JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
+                  Canvas& canvas, ImageCache* images, double drawAngDeg,
+                  const std::atomic<bool>* cancel) {
+    JwFrame frame;
+    frame.view = view;
+    frame.DrawAng = drawAngDeg;
+    const JwState& s = JW.State();
+    TGraph g(canvas, s, att, frame.view, images);
+    TGraphText t(g);
+    g.GCls(att.GetBackColor());
     g.AxisOx = s.JwPaperCx;
     g.AxisOy = s.JwPaperCy;
     g.AxisAn = drawAngDeg * std::numbers::pi / 180;
@@ -46,8 +59,9 @@ void DrawView(TJwData& JW, TGraph& g, TGraphText& t, double drawAngDeg) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     PaperBox(s, x1, y1, x2, y2);
     g.GLBox(x1, y1, x2, y2);
-    JW.GLDrawALL(g, t);
-    g.canvas().flush();
+    frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel);
+    canvas.flush();
+    return frame;
 }
 
 } // namespace qelt

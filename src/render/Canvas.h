@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace qelt {
 
@@ -83,6 +84,14 @@ public:
     virtual void setTransform(const Affine& m) = 0;
     // Points are mapped by m first, then by the current transform.
     virtual void concatTransform(const Affine& m) = 0;
+    // Keeps the transform, to be given back by the matching restore(): a glyph or a picture
+    // is placed under a transform of its own for one call.
+    void save() { saved_.push_back(transform()); }
+    void restore() {
+        if (saved_.empty()) return;
+        setTransform(saved_.back());
+        saved_.pop_back();
+    }
 
     // --- Drawing -------------------------------------------------------------------------
     virtual void drawLine(QPointF a, QPointF b) = 0;
@@ -102,6 +111,9 @@ public:
 
     // Finishes any batched drawing so that the target holds the whole picture.
     virtual void flush() {}
+
+private:
+    std::vector<Affine> saved_;
 };
 
 } // namespace qelt

@@ -65,7 +65,7 @@ const QString& TGraphText::family(QStringView requested) {
 int TGraphText::checkSize(double x, double y, double h, double w, double sp, const QString& s) {
     if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
         return kDrawNothing;
-    const double scale = g_.state().ViewScale;
+    const double scale = g_.view().ViewScale;
     if (std::fabs(h) * scale > kMaxTextPixels || std::fabs(w) * scale > kMaxTextPixels)
         return kDrawOutside;
     const double hs = std::fabs(h) * scale;
@@ -135,7 +135,7 @@ int TGraphText::cell(double x, double y, double h, double w, double ca, double s
 
     double sx = 0, sy = 0;
     g_.GLTransPt(px, py, sx, sy);
-    const double scale = g_.state().ViewScale;
+    const double scale = g_.view().ViewScale;
     const double cs = cw * scale;
     const double hs = h * scale;
     Canvas& C = g_.canvas();
@@ -161,11 +161,11 @@ int TGraphText::cell(double x, double y, double h, double w, double ca, double s
     const double t = (mirrored ? hs : 0) - m * sy;
     const Affine glyph{
         k * ca, -k * sa, m * sa, m * ca, sx - k * sx * ca + t * sa, sy + k * sx * sa + t * ca};
-    const Affine saved = C.transform();
+    C.save();
     C.concatTransform(glyph);
     cellText_.setUnicode(s.data(), s.size());
     C.fillText(QRectF(sx, sy, 2 * cs, 2 * hs), cellText_);
-    C.setTransform(saved);
+    C.restore();
     return code;
 }
 
@@ -186,7 +186,7 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     const double g = std::fmod(ang + marks * std::numbers::pi / 2, 2 * std::numbers::pi);
 
     const double H = std::fabs(h);
-    const CanvasFont font{family(QStringView(f).mid(marks)), H * g_.state().ViewScale,
+    const CanvasFont font{family(QStringView(f).mid(marks)), H * g_.view().ViewScale,
                           Ftyp & (kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut)};
     Canvas& C = g_.canvas();
     if (!(C.font() == font)) C.setFont(font);
@@ -226,7 +226,7 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
 }
 
 int TGraphText::GLAText3(double x1, double y1, double x2, double y2, double h, double w, double sp,
-                         int Ftyp, const QString& f, const QString& s) {
+                         int Ftyp, const QString& f, const QString& s, double JwGLayScale) {
     const int code = checkSize(x1, y1, h, w, sp, s);
     if (code <= kDrawDot) return code;
     double ang = VectorAngle(x2 - x1, y2 - y1);
@@ -238,7 +238,7 @@ int TGraphText::GLAText3(double x1, double y1, double x2, double y2, double h, d
         sp = -sp;
     }
     const uint32_t C0 = g_.canvas().stroke().color;
-    const PreparedText p = PrepareText(s, w, sp, g_.state());
+    const PreparedText p = PrepareText(s, w, sp, g_.doc(), JwGLayScale);
     if (!p.controlCodes) return run(x1, y1, ang, h, p.w, p.sp, Ftyp, f, p.text);
     return drawWithCodes(x1, y1, ang, h, Ftyp, f, C0, p, code);
 }
@@ -250,7 +250,7 @@ int TGraphText::drawWithCodes(double x1, double y1, double ang, double h, int Ft
     int drawn = 0;
     for (const CodePiece& piece : WalkControlCodes(p.text, Ftyp, h, p.w, p.sp)) {
         if (piece.kind == CodePiece::Kind::Color) {
-            const uint32_t col = piece.color ? g_.state().JwAtt.GetAttrColcol(piece.color) : C0;
+            const uint32_t col = piece.color ? g_.att().GetAttrColcol(piece.color) : C0;
             Stroke st = C.stroke();
             st.color = col;
             C.setStroke(st);

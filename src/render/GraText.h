@@ -40,9 +40,9 @@ public:
     int GLAText2(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
                  const QString& f, const QString& s);
     // A text entity on the base line from (x1, y1) towards (x2, y2); a negative w runs it from
-    // the other end.
+    // the other end. JwGLayScale is the scale of the text's layer group, for its variables.
     int GLAText3(double x1, double y1, double x2, double y2, double h, double w, double sp,
-                 int Ftyp, const QString& f, const QString& s);
+                 int Ftyp, const QString& f, const QString& s, double JwGLayScale = 1.0);
 
 private:
     // The checks on a whole run or text: a code of 0 or below is final (the dot is drawn).

@@ -30,8 +30,9 @@ DashStyle dashOf(int typ) {
 
 } // namespace
 
-TGraph::TGraph(Canvas& canvas, JwState& state, ImageCache* images)
-    : C(canvas), S_(state), images_(images) {
+TGraph::TGraph(Canvas& canvas, const JwState& doc, const TgraAttribute& att, const JwViewport& view,
+               ImageCache* images)
+    : C(canvas), S_(doc), A_(att), V_(view), images_(images) {
     if (images_ == nullptr) {
         ownImages_ = std::make_unique<ImageCache>();
         images_ = ownImages_.get();
@@ -89,8 +90,8 @@ void TGraph::GSolid() {
 // --- Drawing to screen ----------------------------------------------------------------------
 
 void TGraph::GLTransPt(double x1, double y1, double& x2, double& y2) const {
-    x2 = (x1 - S_.ViewMinX) * S_.ViewScale;
-    y2 = S_.ViewHeightPx - (y1 - S_.ViewMinY) * S_.ViewScale;
+    x2 = (x1 - V_.ViewMinX) * V_.ViewScale;
+    y2 = V_.ViewHeightPx - (y1 - V_.ViewMinY) * V_.ViewScale;
 }
 
 void TGraph::rotate(double& x, double& y) const {
@@ -121,15 +122,15 @@ void TGraph::dotAt(double x, double y) {
 // --- Pens -----------------------------------------------------------------------------------
 
 int TGraph::PenThickness(double wid) const {
-    if (!S_.JwAtt.GetDisplayMode()) return 1;
-    double px = wid * S_.ViewScale;
+    if (!A_.GetDisplayMode()) return 1;
+    double px = wid * V_.ViewScale;
     if (!(px >= 1)) px = 1; // also a width that is not a number
     if (px > kMaxPenPixels) px = kMaxPenPixels;
     return static_cast<int>(std::nearbyint(px)); // default rounding: half to even
 }
 
 uint32_t TGraph::layerColor(int lay, int col) const {
-    const TgraAttribute& att = S_.JwAtt;
+    const TgraAttribute& att = A_;
     if (lay < 0 || lay >= TgraAttribute::jwvLayN) lay = 0;
     const int groupState = att.GetAttrGLayerState(lay / 16);
     if (groupState == kLayHidden) return att.GetBackColor();
@@ -400,7 +401,7 @@ int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, dou
 }
 
 int TGraph::GLSolidCircle(double cx, double cy, double r) {
-    if (r * S_.ViewScale <= DrawMinTen) {
+    if (r * V_.ViewScale <= DrawMinTen) {
         GLRotPt(cx, cy);
         if (PointOutside(cx, cy, ViewWindow()) != 0) return kDrawOutside;
         dotAt(cx, cy);

@@ -8,8 +8,9 @@
 // Every GL… drawing operation reports how large the thing came out on screen:
 //   -2 nothing to draw, -1 entirely outside the window, 0 drawn as a one-pixel dot,
 //    1 up to DrawMinTan pixels, 2 up to DrawMinCrs pixels, 3 larger.
-// The view rectangle, scale and canvas height come from the JwState (ViewMinX … ViewHeightPx),
-// read at every call; pens read the attribute tables JwState::JwAtt.
+// Everything the device reads comes from three objects it is given and never changes: the
+// opened drawing's facts (JwState), the attribute tables with the layer states this frame is
+// drawn with, and the viewport (ViewMinX … ViewHeightPx), read at every call.
 //
 // Operations share the scratch buffers GPt and GPoly and the dash continuation: they are not
 // re-entrant, and the buffers are empty between operations.
@@ -17,6 +18,7 @@
 #include "render/Canvas.h"
 #include "render/Clip.h"
 #include "render/JwState.h"
+#include "render/JwViewport.h"
 #include "util/Geometry.h"
 
 #include <QLineF>
@@ -44,13 +46,16 @@ class TGraph {
 public:
     // images keeps decoded pictures across redraws; without one the device keeps its own for
     // as long as it lives.
-    TGraph(Canvas& canvas, JwState& state, ImageCache* images = nullptr);
+    TGraph(Canvas& canvas, const JwState& doc, const TgraAttribute& att, const JwViewport& view,
+           ImageCache* images = nullptr);
     ~TGraph();
     TGraph(const TGraph&) = delete;
     TGraph& operator=(const TGraph&) = delete;
 
     Canvas& canvas() { return C; }
-    JwState& state() { return S_; }
+    const JwState& doc() const { return S_; }
+    const TgraAttribute& att() const { return A_; }
+    const JwViewport& view() const { return V_; }
 
     // --- View rotation and thresholds --------------------------------------------------------
     double AxisOx = 0, AxisOy = 0; // centre of the view rotation
@@ -62,7 +67,7 @@ public:
     // Angles within 1e-10 of zero count as no rotation.
     bool IsRotated() const { return std::fabs(AxisAn) > 1e-10; }
     // The visible window in drawing coordinates.
-    ClipWindow ViewWindow() const { return {S_.ViewMinX, S_.ViewMinY, S_.ViewMaxX, S_.ViewMaxY}; }
+    ClipWindow ViewWindow() const { return {V_.ViewMinX, V_.ViewMinY, V_.ViewMaxX, V_.ViewMaxY}; }
     // 1, 2 or 3 for a screen size above DrawMinTen.
     int SizeCode(double size) const {
         return size <= DrawMinTan ? kDrawSmall : size <= DrawMinCrs ? kDrawMedium : kDrawLarge;
@@ -179,7 +184,9 @@ private:
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
 
     Canvas& C;
-    JwState& S_;
+    const JwState& S_;
+    const TgraAttribute& A_;
+    const JwViewport& V_;
     ImageCache* images_;
     std::unique_ptr<ImageCache> ownImages_;
     Stroke dot_; // the dot brush: thickness 1, colour of the last pen

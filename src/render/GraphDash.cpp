@@ -47,8 +47,8 @@ bool TGraph::visibleSpan(double x1, double y1, double x2, double y2, double reac
 }
 
 int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y2) {
-    const TgraAttribute& att = S_.JwAtt;
-    const double scale = S_.ViewScale;
+    const TgraAttribute& att = A_;
+    const double scale = V_.ViewScale;
     const int seg = att.GetAttrTypseg(typ);
     if (seg <= 0 || att.GetAttrTyppit(typ) * scale <= DrawMinTen) return GLLine(x1, y1, x2, y2);
 
@@ -174,8 +174,8 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
 
 int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, double h, double a,
                            double sa, double da) {
-    const TgraAttribute& att = S_.JwAtt;
-    const double scale = S_.ViewScale;
+    const TgraAttribute& att = A_;
+    const double scale = V_.ViewScale;
     if (att.GetAttrTypseg(typ) <= 0 || att.GetAttrTyppit(typ) * scale <= DrawMinTen) {
         return GLEllipseArc(cx, cy, r, h, a, sa, da);
     }

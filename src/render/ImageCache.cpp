@@ -11,6 +11,7 @@ std::shared_ptr<const QImage> ImageCache::get(const QString& path) {
     const QString key = info.absoluteFilePath();
     const qint64 size = info.size();
     const QDateTime modified = info.lastModified();
+    const QMutexLocker lock(&mutex_);
     auto it = entries_.find(key);
     if (it != entries_.end() && it->size == size && it->modified == modified) return it->image;
 
@@ -28,6 +29,16 @@ std::shared_ptr<const QImage> ImageCache::get(const QString& path) {
     }
     entries_.insert(key, e);
     return e.image;
+}
+
+void ImageCache::clear() {
+    const QMutexLocker lock(&mutex_);
+    entries_.clear();
+}
+
+int ImageCache::decodeCount() const {
+    const QMutexLocker lock(&mutex_);
+    return decodes_;
 }
 
 } // namespace qelt

@@ -4,11 +4,13 @@
 // look-up, so a file replaced under the same name (embedded images of the next drawing are
 // unpacked into the same folder) is decoded again. Files that cannot be decoded are remembered
 // as such. Whoever owns the device across redraws (the view, the converter) owns the cache and
-// clears it when another drawing is opened.
+// clears it when another drawing is opened. Frames drawn at the same time (a render job and
+// the next one) may share one cache: every call is synchronised.
 
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -18,9 +20,9 @@ class ImageCache {
 public:
     // The picture of the file, or null when it is missing or cannot be decoded.
     std::shared_ptr<const QImage> get(const QString& path);
-    void clear() { entries_.clear(); }
+    void clear();
     // How many times a file was actually decoded.
-    int decodeCount() const { return decodes_; }
+    int decodeCount() const;
 
 private:
     struct Entry {
@@ -28,6 +30,7 @@ private:
         QDateTime modified;
         std::shared_ptr<const QImage> image;
     };
+    mutable QMutex mutex_;
     QHash<QString, Entry> entries_;
     int decodes_ = 0;
 };

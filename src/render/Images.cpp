@@ -28,13 +28,26 @@ bool knownImageKind(const QString& fn) {
     }
 }
 
-// The name as given, then in the folder of the open drawing. Names stored by Jw_cad may use
-// "\" between folders; each candidate is also tried with "/".
-QString findFile(const QString& fn, const QString& drawing) {
+// Whether a relative name stays inside the folder it is joined to: no "..", not absolute.
+bool staysInside(const QString& slashed) {
+    if (slashed.startsWith(QLatin1Char('/'))) return false;
+    for (QStringView part : QStringView(slashed).split(u'/'))
+        if (part == u"..") return false;
+    return true;
+}
+
+// The name as given (when outside files are allowed), then in the folder of the open drawing.
+// Names stored by Jw_cad may use "\" between folders; each candidate is also tried with "/".
+QString findFile(const QString& fn, const JwState& doc) {
     if (fn.isEmpty()) return {};
     QString slashed = fn;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = FolderOfFile(drawing);
+    const QString folder = FolderOfFile(doc.JwFileName);
+    if (!doc.OutsideImages) {
+        if (folder.isEmpty() || !staysInside(slashed)) return {};
+        const QString c = folder + slashed;
+        return FileThere(c) ? c : QString();
+    }
     for (const QString& c : {fn, slashed, folder + fn, folder + slashed}) {
         if (FileThere(c)) return c;
     }
@@ -55,13 +68,13 @@ void boxCodes(double ws, double hs, double tan, double crs, int& code) {
 
 QString TGraph::imagePath(const QString& fn) const {
     if (!knownImageKind(fn)) return {};
-    return findFile(fn, S_.JwFileName);
+    return findFile(fn, S_);
 }
 
 bool TGraph::GetImageSize(const QString& fn, double& ix, double& iy) {
     ix = 100;
     iy = 100;
-    const QString path = findFile(fn, S_.JwFileName);
+    const QString path = findFile(fn, S_);
     if (path.isEmpty()) return false;
     const auto image = images_->get(path);
     if (!image) return false;
@@ -71,7 +84,7 @@ bool TGraph::GetImageSize(const QString& fn, double& ix, double& iy) {
 }
 
 bool TGraph::imageSizes(double w, double h, const QString& path, double& pw, double& ph) {
-    const double scale = S_.ViewScale;
+    const double scale = V_.ViewScale;
     if (!std::isfinite(w) || !std::isfinite(h)) return false;
     if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels) return false;
     double ix = 0, iy = 0;
@@ -105,8 +118,8 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
          SegmentOutcode(right, top, w) & SegmentOutcode(left, top, w)) != 0) {
         return kDrawOutside;
     }
-    const double ws = (right - left) * S_.ViewScale;
-    const double hs = (top - bottom) * S_.ViewScale;
+    const double ws = (right - left) * V_.ViewScale;
+    const double hs = (top - bottom) * V_.ViewScale;
     if (ws <= DrawMinTen || hs <= DrawMinTen) {
         dotAt(left, bottom);
         return kDrawDot;
@@ -163,8 +176,8 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
     if (drx <= 1e-10) drx = 0;
     if (dry <= 1e-10) dry = 0;
 
-    const double ws = bw * S_.ViewScale;
-    const double hs = bh * S_.ViewScale;
+    const double ws = bw * V_.ViewScale;
+    const double hs = bh * V_.ViewScale;
     if (ws <= DrawMinTen || hs <= DrawMinTen) {
         dotAt(left, bottom);
         return kDrawDot;
@@ -184,11 +197,11 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
         if (!image) return code;
         const QRectF dst(QPointF(sx1, sy2), QPointF(sx2, sy1));
         if (std::fabs(dan) > 1e-12 && std::fabs(std::fabs(dan) - 360) > 1e-12) {
-            const Affine saved = C.transform();
+            C.save();
             C.concatTransform(Affine::translate(-sx1, -sy1) * Affine::rotate(-dan * kDegToRad) *
                               Affine::translate(sx1, sy1));
             C.drawImage(*image, src, dst);
-            C.setTransform(saved);
+            C.restore();
         } else {
             C.drawImage(*image, src, dst);
         }

@@ -1,8 +1,11 @@
 #pragma once
-// The values one open drawing shares between the model, the drawing device, the text renderer,
-// the view and the converter: the attribute tables, the facts of the open file read by text
-// variables, the extents, the paper and the viewport. One JwState exists per open drawing and
-// is passed by reference; a test or a converter thread makes its own.
+// The values of one opened drawing that the model, the drawing device, the text renderer, the
+// view and the converter read: the attribute tables as the file set them, the facts of the file
+// read by text variables, the extents and the paper. One JwState belongs to each opened document
+// and is read-only once the document is open; what changes while the drawing is looked at lives
+// elsewhere: the viewport (JwViewport), the user's layer states (the view's own copy of the
+// attribute tables) and the group scale of the text being drawn (an argument of the text
+// calls).
 
 #include "render/GraAttribute.h"
 
@@ -30,7 +33,6 @@ struct JwState {
     QString JwMemo1; // its first line
     QString JwMemo2; // the rest
     double JwPrtScale = 1.0;
-    double JwGLayScale = 1.0; // scale of the layer group of the text being drawn
     int JwBackColorNo = 0;    // 0 light, 1 dark background
     double JwDotUnit = 0.035; // mm per dot of a line-type bit pattern
 
@@ -38,14 +40,14 @@ struct JwState {
     double JwMinX = 0, JwMinY = 0, JwMaxX = 0, JwMaxY = 0;
     double JwPaperW = 0, JwPaperH = 0, JwPaperCx = 0, JwPaperCy = 0;
 
-    // The viewport: the drawing rectangle shown, pixels per millimetre and the size in pixels.
-    double ViewMinX = 0, ViewMaxX = 0, ViewMinY = 0, ViewMaxY = 0;
-    double ViewScale = 1.0;
-    int ViewWidthPx = 0, ViewHeightPx = 0;
-
     // The per-user folder and its temporary sub-folder for unpacked images.
     QString UserFolder;
     QString TempFolder;
+    // Whether a linked image may be read from where its name points (absolute, or relative to
+    // the current folder) before the drawing's own folder. The viewer allows it, as Jw_cad
+    // does; a converter run on drawings from elsewhere (thumbnails, servers) turns it off so
+    // that a drawing cannot pull an arbitrary picture of the host into its output.
+    bool OutsideImages = true;
 
     // Pairs that replace texts beginning with "%%" (from the drawing's reference file).
     QList<TStr2List> Substitutions;

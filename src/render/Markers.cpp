@@ -49,7 +49,7 @@ int TGraph::markerLines(double x, double y, double a, std::initializer_list<TDPo
 // Fills the polygon in GPt after its outline: in the background colour for a hollow shape,
 // in the pen colour for a filled one. Returns the outline's result.
 int TGraph::hollowOrFilled(bool hollow, int outline) {
-    if (hollow) C.setFillColor(S_.JwAtt.GetBackColor());
+    if (hollow) C.setFillColor(A_.GetBackColor());
     GLSolid();
     if (hollow) C.setFillColor(C.stroke().color);
     GPt.clear();
@@ -58,8 +58,8 @@ int TGraph::hollowOrFilled(bool hollow, int outline) {
 
 int TGraph::GLTenMarker(double x, double y, int kf, int pc, double a, double ba, int lay, int col,
                         int wd, uint32_t dcol) {
-    const TgraAttribute& att = S_.JwAtt;
-    const double scale = S_.ViewScale;
+    const TgraAttribute& att = A_;
+    const double scale = V_.ViewScale;
     if (!(ba >= 1e-10)) return kDrawNothing;
     if (kf == 1) {
         GLPenSet(lay, col, 1, 0, dcol);

@@ -127,8 +127,8 @@ QString weekdayAbbrev(const QDate& d) {
 
 class Variables {
 public:
-    Variables(const QString& s, const JwState& st)
-        : st_(st), prefix_(s[0]), key_(QStringView(s).mid(1)) {}
+    Variables(const QString& s, const JwState& st, double layScale)
+        : st_(st), layScale_(layScale), prefix_(s[0]), key_(QStringView(s).mid(1)) {}
 
     bool value(QString& out) {
         if (!isNowPrefix(prefix_) && !isFilePrefix(prefix_)) return false;
@@ -281,8 +281,8 @@ private:
     }
 
     bool otherVariable(QString& out) const {
-        const double layerScale = st_.JwGLayScale;
-        const double paperScale = st_.JwGLayScale / st_.JwPrtScale;
+        const double layerScale = layScale_;
+        const double paperScale = layScale_ / st_.JwPrtScale;
         if (keyIs(u"T"))
             out = st_.JwDrawTime;
         else if (prefix_ != u'%')
@@ -307,6 +307,7 @@ private:
     }
 
     const JwState& st_;
+    double layScale_;
     QChar prefix_;
     QStringView key_;
 };
@@ -556,17 +557,18 @@ int TakeJustificationDigit(QString& s) {
     return t >= 1 && t <= 9 ? t : 0;
 }
 
-bool TextVariable(const QString& s, const JwState& st, QString& value) {
+bool TextVariable(const QString& s, const JwState& st, double JwGLayScale, QString& value) {
     if (s.size() < 2) return false;
-    return Variables(s, st).value(value);
+    return Variables(s, st, JwGLayScale).value(value);
 }
 
-PreparedText PrepareText(const QString& s, double w, double sp, const JwState& st) {
+PreparedText PrepareText(const QString& s, double w, double sp, const JwState& st,
+                         double JwGLayScale) {
     PreparedText p{s, w, sp, false};
     ApplySpacingMarks(p.text, p.w, p.sp);
     const int t = TakeJustificationDigit(p.text);
     QString value;
-    if (TextVariable(p.text, st, value)) {
+    if (TextVariable(p.text, st, JwGLayScale, value)) {
         // Widen the gaps evenly so that the text grows by t half-width cells.
         if (const int units = HalfWidthUnits(value); t > 0 && units > 0)
             p.sp = 2 * (TextWidthMixed(0, p.sp, value) + t * (p.w + p.sp) / 2) / units;

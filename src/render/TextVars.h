@@ -30,8 +30,9 @@ void ApplySpacingMarks(QString& s, double& w, double& sp);
 // number (1 to 9, else 0) is returned; any other text is left alone and gives 0.
 int TakeJustificationDigit(QString& s);
 
-// The value of a text variable when the whole of s is one ("%F1", "$J", "%SS" …).
-bool TextVariable(const QString& s, const JwState& st, QString& value);
+// The value of a text variable when the whole of s is one ("%F1", "$J", "%SS" …). JwGLayScale
+// is the scale of the layer group of the text being drawn ("%SS", "%SP" …).
+bool TextVariable(const QString& s, const JwState& st, double JwGLayScale, QString& value);
 
 struct PreparedText {
     QString text;
@@ -41,7 +42,8 @@ struct PreparedText {
 };
 
 // Every preparation step in order, as a text entity goes through them before drawing.
-PreparedText PrepareText(const QString& s, double w, double sp, const JwState& st);
+PreparedText PrepareText(const QString& s, double w, double sp, const JwState& st,
+                         double JwGLayScale);
 
 // --- Control codes -------------------------------------------------------------------------
 

@@ -59,12 +59,14 @@ bool ImagesUnpacked(const QString& tmp) {
     timer.start();
     while (timer.elapsed() < 60'000) {
         const QStringList found = Contents(tmp);
+        // In the drawing's own folder below images/.
         const auto has = [&found](const char* tail) {
-            return std::any_of(found.begin(), found.end(),
-                               [tail](const QString& f) { return f.endsWith(tail); });
+            return std::any_of(found.begin(), found.end(), [tail](const QString& f) {
+                return f.contains("/images/") && f.endsWith(tail);
+            });
         };
         // The compressed one is inflated beside it.
-        if (has("/images/plain.png") && has("/images/packed.png")) return true;
+        if (has("/plain.png") && has("/packed.png")) return true;
         QThread::msleep(20);
     }
     return false;

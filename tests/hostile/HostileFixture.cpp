@@ -91,9 +91,10 @@ void HostileFile::SetUp() {
     // No reference file of a real Jw_cad installation is looked up.
     qputenv("WINEPREFIX", root_.filePath("no-prefix").toUtf8());
     ASSERT_TRUE(QDir(root_.path()).mkdir("img"));
-    folder_ = root_.filePath("img") + "/";
-    state_.TempFolder = folder_;
-    doc_ = std::make_unique<JwDocument>(state_);
+    top_ = root_.filePath("img") + "/";
+    JwState opts;
+    opts.TempFolder = top_;
+    doc_ = std::make_unique<JwDocument>(std::move(opts));
 }
 
 void HostileFile::TearDown() {
@@ -110,52 +111,55 @@ bool HostileFile::Open(const QString& name, const QByteArray& bytes) {
     }
     f.write(bytes);
     f.close();
-    return doc_->OpenFile(path);
+    const bool opened = doc_->OpenFile(path);
+    folder_ = doc_->ImageFolder();
+    return opened;
+}
+
+QString HostileFile::ImageFolderName() const {
+    return folder_.isEmpty() ? QString() : QDir(top_).relativeFilePath(folder_);
 }
 
 const RecordingCanvas& HostileFile::DrawRecorded() {
     canvas_.reset();
-    TGraph g(canvas_, state_);
-    TGraphText t(g);
-    DrawView(doc_->JW, g, t);
+    frame_ = DrawFrame(doc_->JW, State().JwAtt, view_, canvas_);
     const QString bad = FirstNonFinite(canvas_);
     EXPECT_TRUE(bad.isEmpty()) << "a call with a number that is not finite: " << bad.toStdString();
     return canvas_;
 }
 
 size_t HostileFile::DrawEverywhere(double zoom) {
-    return DrawEverywhereAt(state_.JwPaperCx, state_.JwPaperCy, zoom);
+    return DrawEverywhereAt(State().JwPaperCx, State().JwPaperCy, zoom);
 }
 
 size_t HostileFile::DrawEverywhereAt(double cx, double cy, double zoom) {
     ExpectConsistent(doc_->JW);
+    const JwState& state_ = State();
     for (double v : {state_.JwMinX, state_.JwMinY, state_.JwMaxX, state_.JwMaxY, state_.JwPaperW,
                      state_.JwPaperH, state_.JwPaperCx, state_.JwPaperCy})
         EXPECT_TRUE(std::isfinite(v)) << "extents or paper not finite";
 
     constexpr int kW = 400, kH = 300;
-    dispZoomPap(state_, kW, kH);
-    EXPECT_TRUE(std::isfinite(state_.ViewScale) && state_.ViewScale > 0) << state_.ViewScale;
+    dispZoomPap(state_, view_, kW, kH);
+    EXPECT_TRUE(std::isfinite(view_.ViewScale) && view_.ViewScale > 0) << view_.ViewScale;
     const size_t fitted = DrawRecorded().ops().size();
 
     // Deep zoom: the same canvas over a window `zoom` times smaller.
-    const double scale = state_.ViewScale * zoom;
-    state_.ViewScale = scale;
-    state_.ViewMinX = cx - kW * 0.5 / scale;
-    state_.ViewMaxX = cx + kW * 0.5 / scale;
-    state_.ViewMinY = cy - kH * 0.5 / scale;
-    state_.ViewMaxY = cy + kH * 0.5 / scale;
+    const double scale = view_.ViewScale * zoom;
+    view_.ViewScale = scale;
+    view_.ViewMinX = cx - kW * 0.5 / scale;
+    view_.ViewMaxX = cx + kW * 0.5 / scale;
+    view_.ViewMinY = cy - kH * 0.5 / scale;
+    view_.ViewMaxY = cy + kH * 0.5 / scale;
     DrawRecorded();
 
     // And the pixels, as the viewer and the converter paint them.
-    dispZoomPap(state_, kW, kH);
+    dispZoomPap(state_, view_, kW, kH);
     QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
     {
         QPainterCanvas canvas(&image);
         ImageCache images;
-        TGraph g(canvas, state_, &images);
-        TGraphText t(g);
-        DrawView(doc_->JW, g, t);
+        frame_ = DrawFrame(doc_->JW, state_.JwAtt, view_, canvas, &images);
         canvas.end();
     }
     return fitted;

@@ -43,11 +43,20 @@ protected:
     // Draws once at the current view onto the recording canvas; the calls recorded.
     const RecordingCanvas& DrawRecorded();
 
+    const JwState& State() const { return doc_->State(); }
+    // The size class of entry i in the last frame drawn.
+    int Edf(int i) const { return frame_.edf.at(size_t(i)); }
+    // The document's own image folder below root/img/, relative to root/img/ (empty before a
+    // drawing with images opened).
+    QString ImageFolderName() const;
+
     QTemporaryDir root_;
-    QString folder_; // the image folder: root/img/
-    JwState state_;
+    QString top_;    // the folder documents make their image folders in: root/img/
+    QString folder_; // the open document's image folder
     std::unique_ptr<JwDocument> doc_;
     RecordingCanvas canvas_;
+    JwViewport view_;
+    JwFrame frame_;
 };
 
 } // namespace qelt::testing

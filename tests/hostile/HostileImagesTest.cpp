@@ -95,13 +95,13 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
     };
     const QByteArray png = PngBytes();
     JwwFixture f(700);
-    QStringList expected{"img", "n.jww"};
+    QStringList written; // in the document's image folder
     for (const auto& row : rows) {
         const bool gz = row.stored.endsWith(".gz");
         f.images.append({row.stored, gz ? GzipBytes(png) : png});
         if (row.written.isEmpty()) continue;
-        expected << "img/" + row.written;
-        if (gz && row.written != "...gz") expected << "img/" + row.written.chopped(3);
+        written << row.written;
+        if (gz && row.written != "...gz") written << row.written.chopped(3);
     }
     // Image texts that reach out of the folder find nothing there.
     AddEntity(f.lists, ImageText(10, 10, "^@BM%temp%x.png,20,20"));
@@ -112,15 +112,19 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
 
     ASSERT_TRUE(Open("n.jww", BuildJww(f)));
     EXPECT_TRUE(doc_->ReadComplete());
+    const QString sub = "img/" + ImageFolderName();
+    QStringList expected{"img", sub, "n.jww"};
+    for (const QString& name : written)
+        expected << sub + "/" + name;
     expected.sort();
     EXPECT_EQ(TreeBelow(root_.path()), expected);
     EXPECT_FALSE(QFile::exists(absolute));
     EXPECT_EQ(QFile(folder_ + "e.png").size(), png.size());
     DrawEverywhere();
-    EXPECT_GT(doc_->JW.EntNo[0].edf, kDrawDot); // x.png drawn from the folder
-    EXPECT_EQ(doc_->JW.EntNo[1].edf, kDrawNothing);
-    EXPECT_EQ(doc_->JW.EntNo[2].edf, kDrawNothing);
-    EXPECT_GT(doc_->JW.EntNo[3].edf, kDrawDot);
+    EXPECT_GT(Edf(0), kDrawDot); // x.png drawn from the folder
+    EXPECT_EQ(Edf(1), kDrawNothing);
+    EXPECT_EQ(Edf(2), kDrawNothing);
+    EXPECT_GT(Edf(3), kDrawDot);
 
     doc_.reset();
     EXPECT_EQ(TreeBelow(root_.path()), QStringList({"img", "n.jww"}));
@@ -137,10 +141,10 @@ TEST_F(HostileImages, GzipBombStopsAt256MiBAndLeavesNoPartialFile) {
     ASSERT_TRUE(Open("bomb.jww", BuildJww(f)));
     EXPECT_EQ(TreeBelow(folder_), QStringList({"bomb.png.gz", "fine.png", "fine.png.gz"}));
     DrawEverywhere();
-    EXPECT_EQ(doc_->JW.EntNo[0].edf, kDrawNothing);
-    EXPECT_GT(doc_->JW.EntNo[1].edf, kDrawDot);
+    EXPECT_EQ(Edf(0), kDrawNothing);
+    EXPECT_GT(Edf(1), kDrawDot);
     doc_.reset();
-    EXPECT_TRUE(TreeBelow(folder_).isEmpty());
+    EXPECT_TRUE(TreeBelow(top_).isEmpty());
 }
 
 // Image texts with boxes and crops that are no numbers, endless or vast draw nothing unbounded.

@@ -33,7 +33,6 @@ void ExpectEntries(const TJwData& m, const std::vector<Entry>& expected) {
         SCOPED_TRACE(i);
         EXPECT_EQ(n.EntType, expected[i].type);
         EXPECT_EQ(n.EntNo, expected[i].no);
-        EXPECT_EQ(n.edf, -1);
         EXPECT_EQ(n.SrcBNo, expected[i].srcB);
         EXPECT_EQ(n.SrcENo, expected[i].srcE);
     }
@@ -301,7 +300,6 @@ TEST_F(JwDataConvert, DataInitStartsAFreshDrawing) {
     state.JwFileName = QStringLiteral("/a/b.jww");
     state.JwDrawTime = QStringLiteral("1 : 02");
     state.JwMemo = state.JwMemo1 = state.JwMemo2 = QStringLiteral("memo");
-    state.JwGLayScale = 5;
     state.JwPrtScale = 2;
     state.JwBackColorNo = 1;
     state.JwDotUnit = 0.1;
@@ -322,7 +320,6 @@ TEST_F(JwDataConvert, DataInitStartsAFreshDrawing) {
     EXPECT_TRUE(state.JwFileName.isEmpty());
     EXPECT_TRUE(state.JwDrawTime.isEmpty());
     EXPECT_TRUE(state.JwMemo.isEmpty() && state.JwMemo1.isEmpty() && state.JwMemo2.isEmpty());
-    EXPECT_EQ(state.JwGLayScale, 1.0);
     EXPECT_EQ(state.JwPrtScale, 1.0);
     EXPECT_EQ(state.JwFileDate, testing::FixedNow());
     EXPECT_EQ(state.JwBackColorNo, 0);

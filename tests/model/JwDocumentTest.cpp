@@ -53,8 +53,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         qputenv("WINEPREFIX", dir_.filePath("no-prefix").toUtf8());
-        state_.TempFolder = dir_.filePath("tmp") + "/";
-        QDir().mkpath(state_.TempFolder);
+        opts_.TempFolder = dir_.filePath("tmp") + "/";
+        QDir().mkpath(opts_.TempFolder);
     }
     void TearDown() override { qunsetenv("WINEPREFIX"); }
 
@@ -66,8 +66,11 @@ protected:
         return path;
     }
 
+    // The folders and options every document of a test starts from.
+    JwState Opts() const { return opts_; }
+
     QTemporaryDir dir_;
-    JwState state_;
+    JwState opts_;
 };
 
 TEST_F(JwDocumentOpen, DrawingPublishesItsFactsAndPaper) {
@@ -84,7 +87,8 @@ TEST_F(JwDocumentOpen, DrawingPublishesItsFactsAndPaper) {
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 35)),
                                      QFileDevice::FileModificationTime));
     }
-    JwDocument doc(state_);
+    JwDocument doc(Opts());
+    const JwState& state_ = doc.State();
     ASSERT_TRUE(doc.OpenFile(path));
     EXPECT_EQ(doc.JWtype, JwFileKind::Jww);
     EXPECT_TRUE(doc.ReadComplete());
@@ -106,7 +110,8 @@ TEST_F(JwDocumentOpen, FailedCheckLeavesTheOpenDrawing) {
     JwwFixture f;
     AddEntity(f.lists, SampleLine(1));
     AddEntity(f.lists, SampleLine(2));
-    JwDocument doc(state_);
+    JwDocument doc(Opts());
+    const JwState& state_ = doc.State();
     ASSERT_TRUE(doc.OpenFileJWW(Write("a.jww", BuildJww(f))));
     QByteArray bad = BuildJww(f);
     bad[0] = 'X';
@@ -126,7 +131,8 @@ TEST_F(JwDocumentOpen, FigurePaperIsItsExtents) {
     line.end_x = 100;
     line.end_y = 20;
     AddEntity(f.lists, line);
-    JwDocument doc(state_);
+    JwDocument doc(Opts());
+    const JwState& state_ = doc.State();
     ASSERT_TRUE(doc.OpenFile(Write("fig.jws", BuildJws(f))));
     EXPECT_EQ(state_.JwPaperW, 100);
     EXPECT_EQ(state_.JwPaperH, 40);
@@ -142,7 +148,8 @@ TEST_F(JwDocumentOpen, DosDrawingPaperHasItsCornerAtTheOrigin) {
     f.comment1 = "\"first\"";
     f.comment2 = "second";
     f.lines.append(TEntJwcLine{});
-    JwDocument doc(state_);
+    JwDocument doc(Opts());
+    const JwState& state_ = doc.State();
     ASSERT_TRUE(doc.OpenFile(Write("dos.jwc", fixtures::WriteJwc(f))));
     EXPECT_EQ(state_.JwPaperW, 297);
     EXPECT_EQ(state_.JwPaperH, 210);
@@ -157,10 +164,12 @@ TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
     first.images.append(JwwImageSpec{"a.png.gz", GzipBytes("picture one")});
     JwwFixture second;
     second.images.append(JwwImageSpec{"b.png", "picture two"});
-    const QString tmp = state_.TempFolder;
+    const QString top = opts_.TempFolder;
     {
-        JwDocument doc(state_);
+        JwDocument doc(Opts());
         ASSERT_TRUE(doc.OpenFile(Write("1.jww", BuildJww(first))));
+        const QString tmp = doc.ImageFolder();
+        ASSERT_TRUE(tmp.startsWith(top) && tmp.size() > top.size()); // a folder of its own
         EXPECT_TRUE(QFile::exists(tmp + "a.png.gz"));
         EXPECT_TRUE(QFile::exists(tmp + "a.png")); // inflated beside it
         ASSERT_TRUE(doc.OpenFile(Write("2.jww", BuildJww(second))));
@@ -168,7 +177,7 @@ TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
         EXPECT_FALSE(QFile::exists(tmp + "a.png"));
         EXPECT_TRUE(QFile::exists(tmp + "b.png"));
     }
-    EXPECT_TRUE(QDir(tmp).isEmpty()); // and the last ones go with the document
+    EXPECT_TRUE(QDir(top).isEmpty()); // and the last ones go with the document
 }
 
 } // namespace

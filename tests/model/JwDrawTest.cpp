@@ -55,16 +55,16 @@ protected:
         model_.JwwToJw(r);
         model_.JwwFileColorSet(r);
         model_.SetGAttLayer();
-        state_.ViewScale = 10;
-        state_.ViewMinX = state_.ViewMinY = 0;
-        state_.ViewMaxX = state_.ViewMaxY = 100;
-        state_.ViewWidthPx = state_.ViewHeightPx = 1000;
+        view_.ViewScale = 10;
+        view_.ViewMinX = view_.ViewMinY = 0;
+        view_.ViewMaxX = view_.ViewMaxY = 100;
+        view_.ViewWidthPx = view_.ViewHeightPx = 1000;
     }
     void Draw() {
         canvas_ = RecordingCanvas();
-        TGraph g(canvas_, state_);
+        TGraph g(canvas_, state_, state_.JwAtt, view_);
         TGraphText t(g);
-        model_.GLDrawALL(g, t);
+        model_.GLDrawALL(g, t, edf_);
     }
     // Index of the first recorded operation of kind Op at or after `from`, -1 when none.
     template <typename Op> int First(int from = 0) const {
@@ -72,9 +72,11 @@ protected:
             if (std::holds_alternative<Op>(canvas_.ops()[i])) return i;
         return -1;
     }
-    int Edf(int id) const { return model_.EntNo[id].edf; }
+    int Edf(int id) const { return edf_.at(size_t(id)); }
 
     JwState state_;
+    JwViewport view_;
+    std::vector<int8_t> edf_;
     TJwData model_{state_};
     RecordingCanvas canvas_;
 };
@@ -181,9 +183,9 @@ TEST_F(JwDraw, EmbeddedImagesAreFoundOnlyInsideTheImageFolder) {
     model_.DataInit();
     model_.JwwToJw(r);
     model_.SetGAttLayer();
-    state_.ViewScale = 10;
-    state_.ViewMaxX = state_.ViewMaxY = 100;
-    state_.ViewWidthPx = state_.ViewHeightPx = 1000;
+    view_.ViewScale = 10;
+    view_.ViewMaxX = view_.ViewMaxY = 100;
+    view_.ViewWidthPx = view_.ViewHeightPx = 1000;
     Draw();
     EXPECT_EQ(Edf(0), 3);
     EXPECT_EQ(Edf(1), 3); // "../" is reduced to the plain name inside the folder
@@ -196,14 +198,18 @@ TEST(JwViewFit, PaperFillsTheCanvasWithAFivePercentMargin) {
     s.JwPaperH = 297;
     s.JwPaperCx = 0;
     s.JwPaperCy = 0;
-    dispZoomPap(s, 2000, 1000);
-    EXPECT_DOUBLE_EQ(s.ViewScale, 1000 / (297 * 1.05)); // the height is the tighter side
-    EXPECT_DOUBLE_EQ((s.ViewMinY + s.ViewMaxY) / 2, 0);
-    EXPECT_DOUBLE_EQ(s.ViewMaxY - s.ViewMinY, 297 * 1.05);
-    EXPECT_DOUBLE_EQ(s.ViewMaxX - s.ViewMinX, 2000 / s.ViewScale);
+    JwViewport v;
+    dispZoomPap(s, v, 2000, 1000);
+    EXPECT_DOUBLE_EQ(v.ViewScale, 1000 / (297 * 1.05)); // the height is the tighter side
+    EXPECT_DOUBLE_EQ((v.ViewMinY + v.ViewMaxY) / 2, 0);
+    EXPECT_DOUBLE_EQ(v.ViewMaxY - v.ViewMinY, 297 * 1.05);
+    EXPECT_DOUBLE_EQ(v.ViewMaxX - v.ViewMinX, 2000 / v.ViewScale);
+    EXPECT_EQ(v.ViewWidthPx, 2000);
     s.JwPaperW = s.JwPaperH = 0; // an empty figure still gives a finite scale
-    dispZoomPap(s, 100, 100);
-    EXPECT_DOUBLE_EQ(s.ViewScale, 100 / 0.001);
+    dispZoomPap(s, v, 100, 100);
+    EXPECT_DOUBLE_EQ(v.ViewScale, 100 / 0.001);
+    dispZoomPap(s, v, 1e13, 1e13); // a canvas side is bounded, never overflowed
+    EXPECT_EQ(v.ViewWidthPx, int(kMaxViewPx));
 }
 
 } // namespace

@@ -46,20 +46,20 @@ TEST(JwRenderSamples, EveryRealFileRendersOntoAnImage) {
             const QString path = folder.filePath(file);
             if (KindOfFile(path) == JwFileKind::None) continue;
             SCOPED_TRACE(path.toStdString());
-            JwState state;
-            state.TempFolder = temp.path() + "/";
-            JwDocument doc(state);
+            JwState opts;
+            opts.TempFolder = temp.path() + "/";
+            JwDocument doc(std::move(opts));
             ASSERT_TRUE(doc.OpenFile(path));
+            const JwState& state = doc.State();
             QImage image(1200, 850, QImage::Format_ARGB32_Premultiplied);
             QElapsedTimer timer;
             timer.start();
-            dispZoomPap(state, image.width(), image.height());
+            JwViewport view;
+            dispZoomPap(state, view, image.width(), image.height());
             {
                 QPainterCanvas canvas(&image);
                 ImageCache images;
-                TGraph g(canvas, state, &images);
-                TGraphText t(g);
-                DrawView(doc.JW, g, t);
+                DrawFrame(doc.JW, state.JwAtt, view, canvas, &images);
                 canvas.end();
             }
             const qint64 ms = timer.elapsed();

@@ -35,7 +35,7 @@ class CanvasPixelTest : public GraphTest {
 protected:
     CanvasPixelTest() : image(200, 100, QImage::Format_ARGB32_Premultiplied) {
         canvas = std::make_unique<QPainterCanvas>(&image);
-        device = std::make_unique<TGraph>(*canvas, st);
+        device = std::make_unique<TGraph>(*canvas, st, st.JwAtt, vp);
         device->GCls(kWhite);
     }
     // Ends painting and reads one pixel.
@@ -148,8 +148,8 @@ TEST_F(CanvasPixelTest, TextStartsAtTheRectanglesTopLeft) {
     EXPECT_LT(top, 35);
 }
 
-void DrawSmallScene(Canvas& c, JwState& st) {
-    TGraph g(c, st);
+void DrawSmallScene(Canvas& c, JwState& st, const JwViewport& vp) {
+    TGraph g(c, st, st.JwAtt, vp);
     g.GCls(kWhite);
     g.GPenSet(kBlue, 1, 3);
     g.GLBox(-40, -20, 40, 20);
@@ -176,7 +176,7 @@ QByteArray SvgOf(QSize size, const std::function<void(Canvas&)>& draw) {
 }
 
 TEST_F(GraphTest, SvgAndPdfBackendsWriteTheScene) {
-    const QByteArray svgText = SvgOf({200, 100}, [&](Canvas& c) { DrawSmallScene(c, st); });
+    const QByteArray svgText = SvgOf({200, 100}, [&](Canvas& c) { DrawSmallScene(c, st, vp); });
     EXPECT_TRUE(svgText.contains("<svg"));
     EXPECT_TRUE(svgText.contains("<path") || svgText.contains("<polyline"));
 
@@ -186,7 +186,7 @@ TEST_F(GraphTest, SvgAndPdfBackendsWriteTheScene) {
         QPdfWriter writer(&pdf);
         writer.setResolution(96);
         QPainterCanvas c(&writer);
-        DrawSmallScene(c, st);
+        DrawSmallScene(c, st, vp);
     }
     EXPECT_TRUE(pdf.data().startsWith("%PDF"));
     EXPECT_GT(pdf.data().size(), 500);

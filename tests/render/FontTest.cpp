@@ -146,16 +146,17 @@ InkBox Ink(const QImage& img, const QRect& r, bool outside = false) {
 // The view of TextTest: (x, y) mm lands at (10·x, 300 − 10·y) on a 400 × 300 image.
 QImage DrawText(const QString& font, const QString& s, double h, double w, double sp) {
     JwState st;
-    st.ViewScale = 10;
-    st.ViewWidthPx = 400;
-    st.ViewHeightPx = 300;
-    st.ViewMaxX = 40;
-    st.ViewMaxY = 30;
+    JwViewport vp;
+    vp.ViewScale = 10;
+    vp.ViewWidthPx = 400;
+    vp.ViewHeightPx = 300;
+    vp.ViewMaxX = 40;
+    vp.ViewMaxY = 30;
     QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     {
         QPainterCanvas canvas(&img);
-        TGraph g(canvas, st);
+        TGraph g(canvas, st, st.JwAtt, vp);
         TGraphText text(g);
         g.GPenSet(0xFF000000u, 0, 1);
         text.GLAText3(2, 10, 30, 10, h, w, sp, 0, font, s);

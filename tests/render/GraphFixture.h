@@ -26,13 +26,13 @@ protected:
     // A 200 × 100 pixel view centred on the drawing origin: at scale 1 the point (x, y) lands
     // on the canvas at (100 + x, 50 − y).
     void SetView(double scale, int widthPx = 200, int heightPx = 100) {
-        st.ViewScale = scale;
-        st.ViewWidthPx = widthPx;
-        st.ViewHeightPx = heightPx;
-        st.ViewMinX = -widthPx / 2.0 / scale;
-        st.ViewMaxX = widthPx / 2.0 / scale;
-        st.ViewMinY = -heightPx / 2.0 / scale;
-        st.ViewMaxY = heightPx / 2.0 / scale;
+        vp.ViewScale = scale;
+        vp.ViewWidthPx = widthPx;
+        vp.ViewHeightPx = heightPx;
+        vp.ViewMinX = -widthPx / 2.0 / scale;
+        vp.ViewMaxX = widthPx / 2.0 / scale;
+        vp.ViewMinY = -heightPx / 2.0 / scale;
+        vp.ViewMaxY = heightPx / 2.0 / scale;
     }
 
     // A line type of the given elements on Jw_cad number jn.
@@ -50,8 +50,9 @@ protected:
     }
 
     JwState st;
+    JwViewport vp;
     RecordingCanvas rc;
-    TGraph g{rc, st};
+    TGraph g{rc, st, st.JwAtt, vp};
 };
 
 inline void ExpectPoint(QPointF actual, double x, double y, const char* what = "") {

@@ -38,7 +38,7 @@ protected:
     QTemporaryDir dir;
     QString wide, square;
     ImageCache cache;
-    TGraph gi{rc, st, &cache};
+    TGraph gi{rc, st, st.JwAtt, vp, &cache};
 };
 
 TEST_F(ImageTest, WholeImageKeepsItsAspectFromTheBoxWidth) {
@@ -186,7 +186,7 @@ TEST_F(ImageTest, DecodedOnceUntilTheFileChanges) {
     gi.GetImageSize(wide, ix, iy);
     EXPECT_EQ(cache.decodeCount(), 1);
     {
-        TGraph next(rc, st, &cache); // a later redraw
+        TGraph next(rc, st, st.JwAtt, vp, &cache); // a later redraw
         next.GLImage(0, 0, 40, 40, 1, wide);
     }
     EXPECT_EQ(cache.decodeCount(), 1);

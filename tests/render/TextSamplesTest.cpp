@@ -81,10 +81,10 @@ TEST_F(TextSamplesDrawn, EveryTextDrawsGlyphs) {
         // 20 pixels high, the start in the middle of a 400 × 400 view.
         const double scale = 20 / std::fabs(h);
         SetView(scale, 400, 400);
-        st.ViewMinX = e.start_x - 200 / scale;
-        st.ViewMaxX = e.start_x + 200 / scale;
-        st.ViewMinY = e.start_y - 200 / scale;
-        st.ViewMaxY = e.start_y + 200 / scale;
+        vp.ViewMinX = e.start_x - 200 / scale;
+        vp.ViewMaxX = e.start_x + 200 / scale;
+        vp.ViewMinY = e.start_y - 200 / scale;
+        vp.ViewMaxY = e.start_y + 200 / scale;
         rc.reset();
         const int code =
             text.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, h, w, e.dKankaku, 0, font, e.str);

@@ -56,13 +56,13 @@ protected:
 
     // The origin at the bottom-left corner of a widthPx × heightPx view.
     void SetView(double scale, int widthPx, int heightPx) {
-        st.ViewScale = scale;
-        st.ViewWidthPx = widthPx;
-        st.ViewHeightPx = heightPx;
-        st.ViewMinX = 0;
-        st.ViewMinY = 0;
-        st.ViewMaxX = widthPx / scale;
-        st.ViewMaxY = heightPx / scale;
+        vp.ViewScale = scale;
+        vp.ViewWidthPx = widthPx;
+        vp.ViewHeightPx = heightPx;
+        vp.ViewMinX = 0;
+        vp.ViewMinY = 0;
+        vp.ViewMaxX = widthPx / scale;
+        vp.ViewMaxY = heightPx / scale;
     }
 
     std::vector<rec::Text> Texts() const { return rc.all<rec::Text>(); }
@@ -74,8 +74,9 @@ protected:
     }
 
     JwState st;
+    JwViewport vp;
     RecordingCanvas rc;
-    TGraph g{rc, st};
+    TGraph g{rc, st, st.JwAtt, vp};
     FontResolver fonts = IpaFonts();
     TGraphText text{g, fonts};
 };

@@ -97,7 +97,7 @@ protected:
     void Check(std::initializer_list<VarCase> cases) {
         for (const VarCase& c : cases) {
             QString value;
-            const bool is = TextVariable(QString::fromUtf16(c.in), st, value);
+            const bool is = TextVariable(QString::fromUtf16(c.in), st, layScale, value);
             const std::string name = QString::fromUtf16(c.in).toStdString();
             ASSERT_EQ(is, c.out != nullptr) << name;
             if (c.out) {
@@ -107,6 +107,7 @@ protected:
     }
 
     JwState st;
+    double layScale = 1; // of the text's layer group
 };
 
 TEST_F(TextVariables, FileNameAndPathParts) {
@@ -252,7 +253,7 @@ TEST_F(TextVariables, WeekdaysFollowTheLocale) {
 }
 
 TEST_F(TextVariables, DrawingFactsAndScales) {
-    st.JwGLayScale = 50;
+    layScale = 50;
     st.JwPrtScale = 2;
     Check({
         {u"$T", u"12:34"},
@@ -279,11 +280,11 @@ TEST_F(TextVariables, DrawingFactsAndScales) {
         {0, 1, u"INF/1", u"INF"},   // a zero scale does not trap
     };
     for (const auto& c : scales) {
-        st.JwGLayScale = c.layer;
+        layScale = c.layer;
         st.JwPrtScale = c.print;
         Check({{u"%SS", c.SS}, {u"%ss", c.ss}});
     }
-    st.JwGLayScale = 1;
+    layScale = 1;
     st.JwPrtScale = 4;
     Check({{u"%SP", u"4/1"}, {u"%sp", u"4"}});
 }
@@ -329,7 +330,7 @@ TEST_F(TextVariables, PreparationOrderAndOutcome) {
         {u"%j^u", u"2005/ 3/ 7", 1, false}, // any 1 to 6 characters after "%j" go
     };
     for (const auto& c : cases) {
-        const PreparedText p = PrepareText(QString::fromUtf16(c.in), 4, 1, st);
+        const PreparedText p = PrepareText(QString::fromUtf16(c.in), 4, 1, st, 1);
         const std::string name = QString::fromUtf16(c.in).toStdString();
         EXPECT_EQ(p.text, QString::fromUtf16(c.text)) << name;
         EXPECT_DOUBLE_EQ(p.w, 4) << name;
@@ -340,14 +341,14 @@ TEST_F(TextVariables, PreparationOrderAndOutcome) {
 
 TEST_F(TextVariables, JustifyingAnEmptyValueDoesNotDivideByZero) {
     st.JwFileDate = QDateTime();
-    const PreparedText p = PrepareText(QStringLiteral("_j5"), 4, 1, st);
+    const PreparedText p = PrepareText(QStringLiteral("_j5"), 4, 1, st, 1);
     EXPECT_EQ(p.text, QString());
     EXPECT_DOUBLE_EQ(p.sp, 1);
 }
 
 TEST_F(TextVariables, AVariableValueIsNeverReadForCodes) {
     st.JwFileName = QStringLiteral("C:\\a^u.jww");
-    const PreparedText p = PrepareText(QStringLiteral("%f"), 4, 1, st);
+    const PreparedText p = PrepareText(QStringLiteral("%f"), 4, 1, st, 1);
     EXPECT_EQ(p.text, QStringLiteral("a^u.jww"));
     EXPECT_FALSE(p.controlCodes);
 }
@@ -466,7 +467,7 @@ TEST(TextControlCodes, RandomCodeSoupStaysSound) {
         const int len = rng.bounded(12);
         for (int i = 0; i < len; ++i)
             s += alphabet[rng.bounded(int(alphabet.size()))];
-        const PreparedText p = PrepareText(s, 4, 1, st);
+        const PreparedText p = PrepareText(s, 4, 1, st, 1);
         ASSERT_TRUE(std::isfinite(p.w) && std::isfinite(p.sp)) << s.toStdString();
         qsizetype chars = 0;
         for (const CodePiece& piece : WalkControlCodes(p.text, 0, 4, p.w, p.sp)) {
