@@ -39,18 +39,18 @@ double TJwData::PenWidth(const TEntJwwAttr& a) const {
     return a.nPenWidth != 0 ? a.nPenWidth * 0.01 : state_.JwAtt.GetAttrColwid(a.nPenColor);
 }
 
-bool TJwData::Visible(const TEntJwwAttr& a, bool lineLike) const {
-    const TgraAttribute& att = state_.JwAtt;
+bool TJwData::Visible(const TEntJwwAttr& a, bool lineLike, const TgraAttribute& att) {
     if (att.GetAttrGLayerState(a.nGLayer) == kLayHidden) return false;
     if (att.GetAttrLayerState(Lay(a)) == kLayHidden) return false;
     if (att.GetDispHojo() != 0) return true;
     return a.nPenColor != kHojoColor && !(lineLike && a.nPenStyle == kHojoStyle);
 }
 
-bool TJwData::EntryVisible(int32_t id) const {
+bool TJwData::EntryVisible(int32_t id, const TgraAttribute& att) const {
     const TEntJwwAttr* a = EntAttr(id);
+    if (!a) return false;
     const int32_t kind = EntNo[id].EntType;
-    return a && Visible(*a, kind == JwEntKind::Line || kind == JwEntKind::Enko);
+    return Visible(*a, kind == JwEntKind::Line || kind == JwEntKind::Enko, att);
 }
 
 bool TJwData::IsImageEntry(const TEntJwNo& n) const {
@@ -65,24 +65,26 @@ void TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText) {
         TEntJwNo& n = EntNo[i];
         if (!IsImageEntry(n)) continue;
         n.edf = -1;
-        if (EntryVisible(i)) n.edf = GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]);
+        if (EntryVisible(i, state_.JwAtt))
+            n.edf = GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]);
     }
     for (int32_t i = 0; i < EntNoN; ++i) {
         TEntJwNo& n = EntNo[i];
         if (n.EntType != JwEntKind::Solid) continue;
         n.edf = -1;
-        if (EntryVisible(i)) n.edf = GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]);
+        if (EntryVisible(i, state_.JwAtt))
+            n.edf = GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]);
     }
     for (int32_t i = 0; i < EntNoN; ++i) {
         TEntJwNo& n = EntNo[i];
         if (n.EntType == JwEntKind::Solid || IsImageEntry(n)) continue;
         n.edf = -1;
-        if (EntryVisible(i)) n.edf = DrawEntry(JwGraph, JwText, dispmode, 0, n);
+        if (EntryVisible(i, state_.JwAtt)) n.edf = DrawEntry(JwGraph, JwText, dispmode, 0, n);
     }
 }
 
 void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) {
-    if (id < 0 || id >= EntNoN || !EntryVisible(id)) return;
+    if (id < 0 || id >= EntNoN || !EntryVisible(id, state_.JwAtt)) return;
     const TEntJwNo& n = EntNo[id];
     const bool dispmode = state_.JwAtt.GetDisplayMode();
     if (dispmode) JwGraph.GLSetDT();
