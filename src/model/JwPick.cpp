@@ -8,6 +8,7 @@
 
 #include "model/JwPick.h"
 #include "formats/JwwData.h"
+#include "model/JwArcSolid.h"
 #include "model/JwData.h"
 #include "util/Geometry.h"
 #include "util/TextUtils.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kEps = 1e-10;
 constexpr int kArcSteps = 72; // an arc solid's outline is 73 points, as it is drawn
-
-// Arc-solid styles (the solid's nPenStyle) and the codes of style 101 in its last value.
-constexpr int kSolidArc = 101, kSolidRing1 = 105, kSolidRing2 = 106, kSolidCircle = 111;
-constexpr int kArcFull = 100, kArcSector = 0, kArcSegment = 5;
 
 // The click and its tolerance.
 struct Click {
@@ -66,11 +63,6 @@ bool IsImageText(const QString& s) {
 
 bool IsFullSweep(double sweep) {
     return std::fabs(sweep) <= kEps || std::fabs(std::fabs(sweep) - kTwoPi) <= kEps;
-}
-
-// The integer code an arc solid keeps in its last value (huge or NaN values give -1).
-int SolidCode(double v) {
-    return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(std::trunc(v)) : -1;
 }
 
 // --- Hit tests ----------------------------------------------------------------------------
@@ -169,7 +161,7 @@ Arc SolidArc(const TEntJwwSolid& s) {
 // The inner flatness of a ring; style 106 keeps the ring's width the same all round.
 double RingInnerFlatness(const TEntJwwSolid& s) {
     const double k = s.end_y, r = s.end_x, ri = s.DPoint3_y;
-    if (s.att.nPenStyle != kSolidRing2) return k;
+    if (s.att.nPenStyle != arcsolid::kRing2) return k;
     const double ki = (r * k - r) / ri + 1;
     return std::isfinite(ki) && ki > kEps ? ki : k;
 }
@@ -191,12 +183,13 @@ bool HitQuadSolid(const TEntJwwSolid& s, const Click& c) {
 
 bool HitArcSolid(const TEntJwwSolid& s, const Click& c) {
     Arc e = SolidArc(s);
-    const int code = SolidCode(s.DPoint3_y);
+    const int code = arcsolid::Code(s.DPoint3_y);
     // A circle outline, disc, sector or segment lies within (r + t)·max(1, k) of its centre; the
     // corner where the end tangents cross may lie far out, and a ring's inner radius is free.
-    const bool bounded = s.att.nPenStyle == kSolidCircle ||
-                         (s.att.nPenStyle == kSolidArc &&
-                          (code == kArcFull || code == kArcSector || code == kArcSegment));
+    const bool bounded =
+        s.att.nPenStyle == arcsolid::kCircle ||
+        (s.att.nPenStyle == arcsolid::kArc &&
+         (code == arcsolid::kFull || code == arcsolid::kSector || code == arcsolid::kSegment));
     const double reach = (std::fabs(e.r) + c.t) * std::max(1.0, std::fabs(e.k));
     if (bounded && !c.InBox(e.cx, e.cy, e.cx, e.cy, reach)) return false;
 
@@ -204,11 +197,11 @@ bool HitArcSolid(const TEntJwwSolid& s, const Click& c) {
     EllipseArcCorners(e.cx, e.cy, e.r, e.k, e.start, e.sweep, e.tilt, sx, sy, ex, ey, px, py);
     Polygon poly;
     switch (s.att.nPenStyle) {
-    case kSolidCircle:
+    case arcsolid::kCircle:
         if (code != 0) e.sweep = kTwoPi;
         return HitEnko(e, c);
-    case kSolidArc:
-        if (code == kArcFull) {
+    case arcsolid::kArc:
+        if (code == arcsolid::kFull) {
             e.start = 0;
             e.sweep = kTwoPi;
             if (HitEnko(e, c)) return true;
@@ -216,12 +209,12 @@ bool HitArcSolid(const TEntJwwSolid& s, const Click& c) {
             return poly.Contains(c);
         }
         if (HitEnko(e, c)) return true;
-        if (code == kArcSector) {
+        if (code == arcsolid::kSector) {
             if (HitLine(e.cx, e.cy, sx, sy, c) || HitLine(e.cx, e.cy, ex, ey, c)) return true;
             poly.Add(e.cx, e.cy);
             poly.AddArc(e);
             poly.Add(e.cx, e.cy);
-        } else if (code == kArcSegment) {
+        } else if (code == arcsolid::kSegment) {
             if (HitLine(sx, sy, ex, ey, c)) return true;
             poly.AddArc(e);
             poly.Add(poly.pts[0].X, poly.pts[0].Y);
@@ -232,8 +225,8 @@ bool HitArcSolid(const TEntJwwSolid& s, const Click& c) {
             poly.Add(px, py);
         }
         return poly.Contains(c);
-    case kSolidRing1:
-    case kSolidRing2: {
+    case arcsolid::kRing1:
+    case arcsolid::kRing2: {
         const Arc inner{e.cx, e.cy, s.DPoint3_y, RingInnerFlatness(s), e.start, e.sweep, e.tilt};
         if (HitEnko(e, c) || HitEnko(inner, c)) return true;
         double isx, isy, iex, iey;
@@ -319,29 +312,29 @@ bool SnapQuadSolid(const TEntJwwSolid& q, const Click& c, Snap& s) {
 
 bool SnapArcSolid(const TEntJwwSolid& q, const Click& c, Snap& s) {
     Arc e = SolidArc(q);
-    const int code = SolidCode(q.DPoint3_y);
+    const int code = arcsolid::Code(q.DPoint3_y);
     switch (q.att.nPenStyle) {
-    case kSolidArc:
-        if (code == kArcFull) {
+    case arcsolid::kArc:
+        if (code == arcsolid::kFull) {
             e.start = 0;
             e.sweep = kTwoPi;
             return SnapEnko(e, c, s);
         }
         if (SnapEnko(e, c, s)) return true;
-        if (code == kArcSector) return TryPoint(c, e.cx, e.cy, s);
-        if (code == kArcSegment) return false;
+        if (code == arcsolid::kSector) return TryPoint(c, e.cx, e.cy, s);
+        if (code == arcsolid::kSegment) return false;
         {
             double sx, sy, ex, ey, px, py;
             EllipseArcCorners(e.cx, e.cy, e.r, e.k, e.start, e.sweep, e.tilt, sx, sy, ex, ey, px,
                               py);
             return TryPoint(c, px, py, s);
         }
-    case kSolidRing1:
-    case kSolidRing2: {
+    case arcsolid::kRing1:
+    case arcsolid::kRing2: {
         const Arc inner{e.cx, e.cy, q.DPoint3_y, RingInnerFlatness(q), e.start, e.sweep, e.tilt};
         return SnapEnko(e, c, s) || SnapEnko(inner, c, s);
     }
-    case kSolidCircle:
+    case arcsolid::kCircle:
         if (code != 0) e.sweep = kTwoPi;
         return SnapEnko(e, c, s);
     default:
