@@ -17,13 +17,6 @@ using namespace qelt::testing;
 
 constexpr int kLeft = 1;
 
-QString Lines(std::initializer_list<const char16_t*> lines) {
-    QStringList out;
-    for (const char16_t* l : lines)
-        out << QString::fromUtf16(l);
-    return out.join(QStringLiteral("\r\n"));
-}
-
 class Measure : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,6 +6,8 @@
 #include "model/JwData.h"
 #include "model/JwPick.h"
 
+#include <QStringList>
+#include <initializer_list>
 #include <numbers>
 #include <vector>
 
@@ -30,6 +32,14 @@ inline TEntJwwSolid ArcSolid(int style, double cx, double cy, double r, double s
 inline TEntJwwSolid Quad(double x1, double y1, double x2, double y2, double x3, double y3,
                          double x4, double y4) {
     return TEntJwwSolid{Attr(0, 0), x1, y1, x2, y2, x3, y3, x4, y4, 0};
+}
+
+// The lines of a result text, joined with CR LF.
+inline QString Lines(std::initializer_list<const char16_t*> lines) {
+    QStringList out;
+    for (const char16_t* l : lines)
+        out << QString::fromUtf16(l);
+    return out.join(QStringLiteral("\r\n"));
 }
 
 class PickModel {
