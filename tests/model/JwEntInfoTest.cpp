@@ -190,8 +190,7 @@ TEST(EntInfo, BlockMemberShowsItsBlockNumber) {
     fn.MyFuncSub01(JW, 0);
     EXPECT_TRUE(fn.FuncMess.startsWith(QStringLiteral("要素番号：0 (BlockNo:-1)　線分\r\n")));
     fn.MyFuncSub01(JW, 2);
-    EXPECT_TRUE(fn.FuncMess.startsWith(QStringLiteral("要素番号：1 (BlockNo:0)　線分\r\n")))
-        << fn.FuncMess.toStdString();
+    EXPECT_TRUE(fn.FuncMess.startsWith(QStringLiteral("要素番号：1 (BlockNo:0)　線分\r\n")));
     EXPECT_TRUE(fn.FuncMess.contains(QStringLiteral("　終点:12.00000000 , 0.00000000 [mm]")));
 }
 

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "model/JwData.h"
 #include "model/JwPick.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <initializer_list>
