@@ -34,6 +34,7 @@ namespace qelt {
 
 class TJwsData;
 class TGraph;
+struct JwPickFrame;
 class TGraphText;
 
 // Kinds of the model's draw-order entries. Note that a solid is 5 here (6 in the readers).
@@ -178,6 +179,18 @@ public:
     // Shown under the layer states and the auxiliary switch of att (the same rule as drawing).
     bool EntryVisible(int32_t id, const TgraAttribute& att) const;
 
+    // --- Picking and snapping (in drawing coordinates; only what frame f drew and shows) ---
+    // The first entry in draw order of a kind in etp (JwPickKinds) under the click; -1 when none.
+    int SearchEnt(const JwPickFrame& f, int etp, double kx, double ky) const;
+    // The first entry in draw order with a characteristic point (end, middle, centre, base
+    // point …) near the click: its index and the point; -1 and (0, 0) when none.
+    int SearchTTen(const JwPickFrame& f, int etp, double kx, double ky, double& tx,
+                   double& ty) const;
+    // The crossing nearest the click of the first pair (in draw order) of lines or arcs under
+    // the click that cross: true, the point, id1 the later and id2 the earlier entry of the pair.
+    bool SearchCTen(const JwPickFrame& f, int etp, double kx, double ky, double& tx, double& ty,
+                    int& id1, int& id2) const;
+
     // --- Access ---
     // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
     // path delimiter, empty for JWC and JWK.
@@ -190,6 +203,8 @@ public:
     // The most entries this model takes (kMaxModelEntities unless a test sets fewer).
     void SetEntityLimit(int32_t limit) { entityLimit_ = limit; }
     int32_t EntityLimit() const { return entityLimit_; }
+    // The scale of layer group g, 1 when g is not one of the 16.
+    double GroupScale(int g) const;
 
 private:
     // Shown under the layer states and the auxiliary switch; lineLike for lines and arcs, whose
@@ -227,8 +242,6 @@ private:
     bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
     // Room for what a conversion is about to add, when it fits the limit.
     void ReserveMore(int64_t lines, int64_t enkos, int64_t tens, int64_t mojis, int64_t solids);
-    // The scale of layer group g, 1 when g is not one of the 16.
-    double GroupScale(int g) const;
 
     void SizeTables();
     // The JWC and JWK entities (coordinates and radii divided by `unit`); false when full.
