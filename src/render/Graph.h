@@ -179,6 +179,9 @@ private:
     int hollowOrFilled(bool hollow, int outline);
     // The resolved path of an image file, or empty when it is missing or of no known kind.
     QString imagePath(const QString& fn) const;
+    // GetImageSize of a path imagePath has already found (looking it up again would apply the
+    // search rules to a resolved path).
+    bool sizeOfFound(const QString& path, double& ix, double& iy);
     // The checks both image operations share: the box's size on screen and the image's size
     // in whole pixels.
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);

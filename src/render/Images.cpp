@@ -72,9 +72,12 @@ QString TGraph::imagePath(const QString& fn) const {
 }
 
 bool TGraph::GetImageSize(const QString& fn, double& ix, double& iy) {
+    return sizeOfFound(findFile(fn, S_), ix, iy);
+}
+
+bool TGraph::sizeOfFound(const QString& path, double& ix, double& iy) {
     ix = 100;
     iy = 100;
-    const QString path = findFile(fn, S_);
     if (path.isEmpty()) return false;
     const auto image = images_->get(path);
     if (!image) return false;
@@ -88,7 +91,7 @@ bool TGraph::imageSizes(double w, double h, const QString& path, double& pw, dou
     if (!std::isfinite(w) || !std::isfinite(h)) return false;
     if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels) return false;
     double ix = 0, iy = 0;
-    if (!GetImageSize(path, ix, iy) || ix < 1e-10 || iy < 1e-10) return false;
+    if (!sizeOfFound(path, ix, iy) || ix < 1e-10 || iy < 1e-10) return false;
     pw = std::nearbyint(ix);
     ph = std::nearbyint(iy);
     return true;

@@ -2,12 +2,14 @@
 // kind, a failed check that changes nothing, and unpacked images that do not outlive their file.
 
 #include "model/JwDocument.h"
+#include "ModelTestSupport.h"
 
 #include "support/JwcWriter.h"
 #include "support/JwsWriter.h"
 #include "support/JwwWriter.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -178,6 +180,45 @@ TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
         EXPECT_TRUE(QFile::exists(tmp + "b.png"));
     }
     EXPECT_TRUE(QDir(top).isEmpty()); // and the last ones go with the document
+}
+
+// Without a temporary folder the readers have no image folder, and no image file is written,
+// read or deleted anywhere: the folder used to become "/", so opening wrote "/NAME" and closing
+// deleted it, and "%temp%NAME" read "/NAME".
+TEST_F(JwDocumentOpen, NoTemporaryFolderTouchesNoImageFile) {
+    const QString name =
+        QStringLiteral("qelt-canary-%1.png").arg(QCoreApplication::applicationPid());
+    // A file of that name in the current folder stands for the user's.
+    const QString root = QStringLiteral("/") + name;
+    const QByteArray canary = "the user's own file";
+    QTemporaryDir cwd;
+    ASSERT_TRUE(cwd.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(canary);
+    }
+    JwwFixture f;
+    f.images.append(JwwImageSpec{name, "picture"});
+    f.images.append(JwwImageSpec{name + ".gz", GzipBytes("packed")});
+    AddEntity(f.lists, Text(0, 0, 10, 0, "^@BM%temp%" + name + ",20,20"));
+    {
+        JwDocument doc; // no TempFolder
+        ASSERT_TRUE(doc.OpenFile(Write("images.jww", BuildJww(f))));
+        EXPECT_TRUE(doc.ImageFolder().isEmpty());
+        EXPECT_TRUE(doc.JWW.BindImageFolder.isEmpty());
+        EXPECT_TRUE(doc.JW.GetBindImageFolder().isEmpty());
+        EXPECT_FALSE(QFile::exists(root));
+        EXPECT_FALSE(QFile::exists(root + ".gz"));
+    }
+    QFile kept(cwd.filePath(name));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), canary);
+    EXPECT_EQ(QDir(cwd.path()).entryList(QDir::Files), QStringList({name}));
+    EXPECT_FALSE(QFile::exists(root));
+    QDir::setCurrent(previous);
 }
 
 } // namespace
