@@ -57,6 +57,11 @@ struct TEntJwNo {
     // block member its index in the definition's member list. The pieces of one dimension share
     // their SrcBNo/SrcENo.
     int32_t SrcENo = 0;
+    // The layer (group × 16 + layer) whose states show, grey or hide the entity and under which
+    // it is counted: the record's own for an entity of the drawing; for a block member that of
+    // the outermost insertion it was expanded from, since a block is shown or hidden as a whole
+    // by the layer it is inserted on, whatever layers its members were drawn on.
+    int32_t Lay = 0;
 };
 
 // The affine map of a block-tree node: X = x + r1·u + r2·v, Y = y + r3·u + r4·v.
@@ -144,7 +149,7 @@ public:
     void JwcFileLtypeSet();
     // Layer-group and layer states, write layer, names and scales, then their backup.
     void SetGAttLayer();
-    // Entities per layer; an entity whose group × 16 + layer lies outside 0..255 is not counted.
+    // Entities per layer (each entry's Lay); one whose layer lies outside 0..255 is not counted.
     void SetGAttLayerCount();
 
     // --- Extents, reference file ---
@@ -162,12 +167,14 @@ public:
     void GLDrawALL(TGraph& JwGraph, TGraphText& JwText);
     // Entry id alone, in colour dcol unless it is 0 (the highlight); edf stays as it is.
     void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol);
+    // One record each; `lay` is its entry's Lay, the layer whose state greys the pen.
     int GLDrawImage(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
-    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e);
-    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e);
-    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e);
-    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e);
-    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
+    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e, int lay);
+    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e, int lay);
+    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e, int lay);
+    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e, int lay);
+    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e,
+                   int lay);
 
     // --- Access ---
     // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
@@ -183,17 +190,17 @@ public:
     int32_t EntityLimit() const { return entityLimit_; }
 
 private:
-    // Shown under the layer states and the auxiliary switch; lineLike for lines and arcs, whose
-    // line type 9 also marks them auxiliary.
-    bool Visible(const TEntJwwAttr& a, bool lineLike) const;
+    // Shown under the states of layer `lay` and the auxiliary switch; lineLike for lines and
+    // arcs, whose line type 9 also marks them auxiliary.
+    bool Visible(const TEntJwwAttr& a, int lay, bool lineLike) const;
     bool EntryVisible(int32_t id) const;
     bool IsImageEntry(const TEntJwNo& n) const;
     // The entity's own pen width, else that of its colour.
     double PenWidth(const TEntJwwAttr& a) const;
     int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n);
 
-    // Appends one draw-order entry. False when the model is full.
-    bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo);
+    // Appends one draw-order entry shown by layer `lay`. False when the model is full.
+    bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo, int32_t lay);
     // Appends a record with its draw-order entry; false (and nothing appended) when full.
     bool AddLine(const TEntJwwLine& e, int32_t SrcBNo, int32_t SrcENo);
     bool AddEnko(const TEntJwwEnko& e, int32_t SrcBNo, int32_t SrcENo);
@@ -215,6 +222,8 @@ private:
     // every converted record again), the main list with dimensions decomposed, then every node
     // of the block tree expanded.
     void ConvertEntitiesAndBlocks(const JwEntityLists& src);
+    // Block members from entry `first` on take the layer of their node's outermost insertion.
+    void ShowMembersByTheirInsertion(const JwEntityLists& src, int32_t first);
     void ConvertEntities(const JwEntityLists& src);
     bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
     // Room for what a conversion is about to add, when it fits the limit.
