@@ -77,15 +77,6 @@ int TableState(int32_t fileState) {
     return fileState == 0 ? kLayHidden : fileState == 1 ? kLayReference : kLayNormal;
 }
 
-// One more entity on the layer of each record; a group or layer number beyond the 256 layers
-// (a damaged file) is not counted.
-template <typename R> void CountLayers(TgraAttribute& att, const QList<R>& records) {
-    for (const R& e : records) {
-        const int lay = e.att.nGLayer * 16 + e.att.nLayer;
-        if (lay < TgraAttribute::jwvLayN) att.SetAttrLayerCount(lay);
-    }
-}
-
 } // namespace
 
 void TJwData::JwwFileColorSet(const TJwwData& JWW) {
@@ -203,17 +194,15 @@ void TJwData::SetGAttLayer() {
     att.jwvLayFlg = false;
 }
 
-// Every record has exactly one draw-order entry, so counting the records kind by kind counts
-// the entries.
+// Counted by entry, so that a block member counts toward the layer that shows it.
 void TJwData::SetGAttLayerCount() {
     TgraAttribute& att = state_.JwAtt;
     for (TjwvLayer& l : att.jwvLay)
         l.num = 0;
-    CountLayers(att, EntLine);
-    CountLayers(att, EntEnko);
-    CountLayers(att, EntTen);
-    CountLayers(att, EntMoji);
-    CountLayers(att, EntSolid);
+    for (const TEntJwNo& n : std::as_const(EntNo)) {
+        // A layer beyond the 256 (a damaged file's) is not counted.
+        if (n.Lay >= 0 && n.Lay < TgraAttribute::jwvLayN) att.SetAttrLayerCount(n.Lay);
+    }
 }
 
 } // namespace qelt

@@ -229,14 +229,11 @@ void TJwData::ConvertEntitiesAndBlocks(const JwEntityLists& src) {
     ReserveMore(lines, enkos, tens, mojis, solids);
     ConvertEntities(src);
 
-    for (qsizetype nb = 0; nb < src.EntBlockTree.size(); ++nb) {
-        const TEntJwwBlockTree& node = src.EntBlockTree[nb];
-        const DefinitionPlan* plan = planOf(node);
-        if (!plan) continue; // no definition has the inserted number
-        const TEntJwwBlockDef& def = src.EntBlockDef[node.defno];
-        const BlockTransform m{node.x, node.y, node.r1, node.r2, node.r3, node.r4};
-        const auto b = static_cast<int32_t>(nb);
-        for (const Member& mb : plan->members) {
+    const int32_t firstMember = EntNoN;
+    // The only failure is a full model, which every later member would meet too.
+    auto expand = [&](int32_t b, const DefinitionPlan& plan, const TEntJwwBlockDef& def,
+                      const BlockTransform& m) {
+        for (const Member& mb : plan.members) {
             bool ok = false;
             switch (mb.type) {
             case JwwKind::Line:
@@ -258,9 +255,34 @@ void TJwData::ConvertEntitiesAndBlocks(const JwEntityLists& src) {
                 ok = ExpandBlkSolid(b, mb.j, m, def.mSolid[mb.index]);
                 break;
             }
-            // The only failure is a full model, which every later member would meet too.
-            if (!ok) return;
+            if (!ok) return false;
         }
+        return true;
+    };
+    for (qsizetype nb = 0; nb < src.EntBlockTree.size(); ++nb) {
+        const TEntJwwBlockTree& node = src.EntBlockTree[nb];
+        const DefinitionPlan* plan = planOf(node);
+        if (!plan) continue; // no definition has the inserted number
+        const BlockTransform m{node.x, node.y, node.r1, node.r2, node.r3, node.r4};
+        if (!expand(static_cast<int32_t>(nb), *plan, src.EntBlockDef[node.defno], m)) break;
+    }
+    ShowMembersByTheirInsertion(src, firstMember);
+}
+
+// Jw_cad shows a block by the layer its insertion sits on, and a nested block by that of the
+// outermost insertion; the members' own layers (often ones the file keeps hidden) do not hide
+// them. The members keep their records as stored: only what decides their visibility changes.
+void TJwData::ShowMembersByTheirInsertion(const JwEntityLists& src, int32_t first) {
+    const QList<TEntJwwBlockTree>& tree = src.EntBlockTree;
+    // Parents come before their children, so one pass hands each node its outermost layer.
+    std::vector<int32_t> outer(tree.size());
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        const int32_t p = tree[i].parent;
+        outer[i] = p >= 0 && p < i ? outer[p] : LayOf(tree[i].att);
+    }
+    for (int32_t id = first; id < EntNoN; ++id) {
+        TEntJwNo& n = EntNo[id];
+        if (n.SrcBNo >= 0 && n.SrcBNo < qsizetype(outer.size())) n.Lay = outer[n.SrcBNo];
     }
 }
 

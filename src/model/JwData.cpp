@@ -2,6 +2,7 @@
 
 #include "model/JwData.h"
 
+#include "model/JwConvertParts.h"
 #include "model/RefFiles.h"
 
 #include <algorithm>
@@ -96,28 +97,34 @@ void TJwData::RefFileOpen(const QString& fn) {
     state_.Substitutions = RefList;
 }
 
-bool TJwData::AddEntNo(int32_t EntType, int32_t EntNo_, int32_t SrcBNo, int32_t SrcENo) {
+bool TJwData::AddEntNo(int32_t EntType, int32_t EntNo_, int32_t SrcBNo, int32_t SrcENo,
+                       int32_t lay) {
     if (Full()) return false;
-    EntNo.append(TEntJwNo{EntType, EntNo_, SrcBNo, SrcENo});
+    EntNo.append(TEntJwNo{EntType, EntNo_, SrcBNo, SrcENo, lay});
     ++EntNoN;
     return true;
 }
 
 // Each checks the limit once, so that a record and its entry are added together or not at all.
 bool TJwData::AddLine(const TEntJwwLine& e, int32_t SrcBNo, int32_t SrcENo) {
-    return !Full() && AddEntNo(JwEntKind::Line, Push(EntLine, EntLineN, e), SrcBNo, SrcENo);
+    return !Full() &&
+           AddEntNo(JwEntKind::Line, Push(EntLine, EntLineN, e), SrcBNo, SrcENo, LayOf(e.att));
 }
 bool TJwData::AddEnko(const TEntJwwEnko& e, int32_t SrcBNo, int32_t SrcENo) {
-    return !Full() && AddEntNo(JwEntKind::Enko, Push(EntEnko, EntEnkoN, e), SrcBNo, SrcENo);
+    return !Full() &&
+           AddEntNo(JwEntKind::Enko, Push(EntEnko, EntEnkoN, e), SrcBNo, SrcENo, LayOf(e.att));
 }
 bool TJwData::AddTen(const TEntJwwTen& e, int32_t SrcBNo, int32_t SrcENo) {
-    return !Full() && AddEntNo(JwEntKind::Ten, Push(EntTen, EntTenN, e), SrcBNo, SrcENo);
+    return !Full() &&
+           AddEntNo(JwEntKind::Ten, Push(EntTen, EntTenN, e), SrcBNo, SrcENo, LayOf(e.att));
 }
 bool TJwData::AddMoji(const TEntJwwMoji& e, int32_t SrcBNo, int32_t SrcENo) {
-    return !Full() && AddEntNo(JwEntKind::Moji, Push(EntMoji, EntMojiN, e), SrcBNo, SrcENo);
+    return !Full() &&
+           AddEntNo(JwEntKind::Moji, Push(EntMoji, EntMojiN, e), SrcBNo, SrcENo, LayOf(e.att));
 }
 bool TJwData::AddSolid(const TEntJwwSolid& e, int32_t SrcBNo, int32_t SrcENo) {
-    return !Full() && AddEntNo(JwEntKind::Solid, Push(EntSolid, EntSolidN, e), SrcBNo, SrcENo);
+    return !Full() &&
+           AddEntNo(JwEntKind::Solid, Push(EntSolid, EntSolidN, e), SrcBNo, SrcENo, LayOf(e.att));
 }
 
 void TJwData::ReserveMore(int64_t lines, int64_t enkos, int64_t tens, int64_t mojis,

@@ -58,6 +58,11 @@ struct TEntJwNo {
     // block member its index in the definition's member list. The pieces of one dimension share
     // their SrcBNo/SrcENo.
     int32_t SrcENo = 0;
+    // The layer (group × 16 + layer) whose states show, grey or hide the entity and under which
+    // it is counted: the record's own for an entity of the drawing; for a block member that of
+    // the outermost insertion it was expanded from, since a block is shown or hidden as a whole
+    // by the layer it is inserted on, whatever layers its members were drawn on.
+    int32_t Lay = 0;
 };
 
 // The affine map of a block-tree node: X = x + r1·u + r2·v, Y = y + r3·u + r4·v.
@@ -145,7 +150,7 @@ public:
     void JwcFileLtypeSet();
     // Layer-group and layer states, write layer, names and scales, then their backup.
     void SetGAttLayer();
-    // Entities per layer; an entity whose group × 16 + layer lies outside 0..255 is not counted.
+    // Entities per layer (each entry's Lay); one whose layer lies outside 0..255 is not counted.
     void SetGAttLayerCount();
 
     // --- Extents, reference file ---
@@ -169,13 +174,14 @@ public:
                    const std::atomic<bool>* cancel = nullptr) const;
     // Entry id alone, in colour dcol unless it is 0 (the highlight).
     void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) const;
+    // One record each; `lay` is its entry's Lay, the layer whose state greys the pen.
     int GLDrawImage(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwMoji& e) const;
-    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e) const;
-    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) const;
-    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) const;
-    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e) const;
-    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol,
-                   const TEntJwwMoji& e) const;
+    int GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e, int lay) const;
+    int GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e, int lay) const;
+    int GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e, int lay) const;
+    int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e, int lay) const;
+    int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e,
+                   int lay) const;
     // Shown under the layer states and the auxiliary switch of att (the same rule as drawing).
     bool EntryVisible(int32_t id, const TgraAttribute& att) const;
 
@@ -207,16 +213,16 @@ public:
     double GroupScale(int g) const;
 
 private:
-    // Shown under the layer states and the auxiliary switch; lineLike for lines and arcs, whose
-    // line type 9 also marks them auxiliary.
-    static bool Visible(const TgraAttribute& att, const TEntJwwAttr& a, bool lineLike);
+    // Shown under the states of layer `lay` and the auxiliary switch; lineLike for lines and
+    // arcs, whose line type 9 also marks them auxiliary.
+    static bool Visible(const TgraAttribute& att, const TEntJwwAttr& a, int lay, bool lineLike);
     bool IsImageEntry(const TEntJwNo& n) const;
     // The entity's own pen width, else that of its colour.
     static double PenWidth(const TgraAttribute& att, const TEntJwwAttr& a);
     int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) const;
 
-    // Appends one draw-order entry. False when the model is full.
-    bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo);
+    // Appends one draw-order entry shown by layer `lay`. False when the model is full.
+    bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo, int32_t lay);
     // Appends a record with its draw-order entry; false (and nothing appended) when full.
     bool AddLine(const TEntJwwLine& e, int32_t SrcBNo, int32_t SrcENo);
     bool AddEnko(const TEntJwwEnko& e, int32_t SrcBNo, int32_t SrcENo);
@@ -238,6 +244,8 @@ private:
     // every converted record again), the main list with dimensions decomposed, then every node
     // of the block tree expanded.
     void ConvertEntitiesAndBlocks(const JwEntityLists& src);
+    // Block members from entry `first` on take the layer of their node's outermost insertion.
+    void ShowMembersByTheirInsertion(const JwEntityLists& src, int32_t first);
     void ConvertEntities(const JwEntityLists& src);
     bool AddSunpo(const TEntJwwSunpo& e, int32_t SrcENo);
     // Room for what a conversion is about to add, when it fits the limit.

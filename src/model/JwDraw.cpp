@@ -2,6 +2,7 @@
 // they are drawn, and which device operation draws each kind with which arguments.
 
 #include "formats/JwwData.h"
+#include "model/JwConvertParts.h"
 #include "model/JwData.h"
 #include "render/GraText.h"
 #include "render/Graph.h"
@@ -17,20 +18,8 @@ namespace {
 constexpr uint16_t kHojoColor = 9; // auxiliary (construction) entities
 constexpr uint16_t kHojoStyle = 9;
 
-int Lay(const TEntJwwAttr& a) {
-    return a.nGLayer * 16 + a.nLayer;
-}
-
 bool IsImageText(const TEntJwwMoji& e) {
     return e.str.startsWith(QLatin1String("^@BM"));
-}
-
-// The text style class carried in the ten-thousands of the text type.
-int FontStyleOf(uint32_t nMojiShu) {
-    if (nMojiShu >= 30000) return 3;
-    if (nMojiShu >= 20000) return 1;
-    if (nMojiShu >= 10000) return 2;
-    return 0;
 }
 
 } // namespace
@@ -39,9 +28,9 @@ double TJwData::PenWidth(const TgraAttribute& att, const TEntJwwAttr& a) {
     return a.nPenWidth != 0 ? a.nPenWidth * 0.01 : att.GetAttrColwid(a.nPenColor);
 }
 
-bool TJwData::Visible(const TgraAttribute& att, const TEntJwwAttr& a, bool lineLike) {
-    if (att.GetAttrGLayerState(a.nGLayer) == kLayHidden) return false;
-    if (att.GetAttrLayerState(Lay(a)) == kLayHidden) return false;
+bool TJwData::Visible(const TgraAttribute& att, const TEntJwwAttr& a, int lay, bool lineLike) {
+    if (att.GetAttrGLayerState(lay / 16) == kLayHidden) return false;
+    if (att.GetAttrLayerState(lay) == kLayHidden) return false;
     if (att.GetDispHojo() != 0) return true;
     return a.nPenColor != kHojoColor && !(lineLike && a.nPenStyle == kHojoStyle);
 }
@@ -49,7 +38,7 @@ bool TJwData::Visible(const TgraAttribute& att, const TEntJwwAttr& a, bool lineL
 bool TJwData::EntryVisible(int32_t id, const TgraAttribute& att) const {
     const TEntJwwAttr* a = EntAttr(id);
     const int32_t kind = EntNo[id].EntType;
-    return a && Visible(att, *a, kind == JwEntKind::Line || kind == JwEntKind::Enko);
+    return a && Visible(att, *a, EntNo[id].Lay, kind == JwEntKind::Line || kind == JwEntKind::Enko);
 }
 
 bool TJwData::IsImageEntry(const TEntJwNo& n) const {
@@ -78,7 +67,7 @@ bool TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>
         if (cancelled(i)) return false;
         const TEntJwNo& n = EntNo[i];
         if (n.EntType != JwEntKind::Solid || !EntryVisible(i, att)) continue;
-        edf[i] = static_cast<int8_t>(GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo]));
+        edf[i] = static_cast<int8_t>(GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo], n.Lay));
     }
     for (int32_t i = 0; i < EntNoN; ++i) {
         if (cancelled(i)) return false;
@@ -97,7 +86,7 @@ void TJwData::GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t 
     if (IsImageEntry(n))
         GLDrawImage(JwGraph, dispmode, dcol, EntMoji[n.EntNo]);
     else if (n.EntType == JwEntKind::Solid)
-        GLDrawSolid(JwGraph, dispmode, dcol, EntSolid[n.EntNo]);
+        GLDrawSolid(JwGraph, dispmode, dcol, EntSolid[n.EntNo], n.Lay);
     else
         DrawEntry(JwGraph, JwText, dispmode, dcol, n);
 }
@@ -106,28 +95,28 @@ int TJwData::DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol,
                        const TEntJwNo& n) const {
     switch (n.EntType) {
     case JwEntKind::Line:
-        return GLDrawLine(g, dispmode, dcol, EntLine[n.EntNo]);
+        return GLDrawLine(g, dispmode, dcol, EntLine[n.EntNo], n.Lay);
     case JwEntKind::Enko:
-        return GLDrawEnko(g, dispmode, dcol, EntEnko[n.EntNo]);
+        return GLDrawEnko(g, dispmode, dcol, EntEnko[n.EntNo], n.Lay);
     case JwEntKind::Ten:
-        return GLDrawTen(g, dispmode, dcol, EntTen[n.EntNo]);
+        return GLDrawTen(g, dispmode, dcol, EntTen[n.EntNo], n.Lay);
     case JwEntKind::Moji:
-        return GLDrawMoji(g, t, dispmode, dcol, EntMoji[n.EntNo]);
+        return GLDrawMoji(g, t, dispmode, dcol, EntMoji[n.EntNo], n.Lay);
     default:
         return -1;
     }
 }
 
-int TJwData::GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e) const {
+int TJwData::GLDrawLine(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwLine& e,
+                        int lay) const {
     if (dispmode) g.GLSetDT();
-    const int lay = Lay(e.att);
     g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(g.att(), e.att), dcol);
     return g.GLLineDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y);
 }
 
-int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) const {
+int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEnko& e,
+                        int lay) const {
     if (dispmode) g.GLSetDT();
-    const int lay = Lay(e.att);
     g.GLPenSet(lay, e.att.nPenColor, e.att.nPenStyle, PenWidth(g.att(), e.att), dcol);
     const bool full = e.bZenEnFlg != 0;
     return g.GLEllipseArcDT(lay, e.att.nPenStyle, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu,
@@ -135,23 +124,21 @@ int TJwData::GLDrawEnko(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwEn
                             full ? 2 * std::numbers::pi : e.radEnkoKaku);
 }
 
-int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwTen& e) const {
+int TJwData::GLDrawTen(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwTen& e,
+                       int lay) const {
     const bool marker = e.att.nPenStyle == kCodePointStyle;
     return g.GLTenMarker(e.start_x, e.start_y, static_cast<int>(e.bKariten),
                          marker ? static_cast<int>(e.nCode) : 0, marker ? e.radKaitenKaku : 0,
-                         marker ? e.dBairitsu : 1, Lay(e.att), e.att.nPenColor, e.att.nPenWidth,
-                         dcol);
+                         marker ? e.dBairitsu : 1, lay, e.att.nPenColor, e.att.nPenWidth, dcol);
 }
 
 int TJwData::GLDrawMoji(TGraph& g, TGraphText& t, bool /*dispmode*/, uint32_t dcol,
-                        const TEntJwwMoji& e) const {
-    g.GLPenSet(Lay(e.att), e.att.nPenColor, 1, 0, dcol);
-    const bool vertical = (e.att.sFlg & kMojiVerticalFlag) != 0;
-    const double h = vertical ? e.dSizeX : e.dSizeY;
-    const double w = vertical ? e.dSizeY : e.dSizeX;
-    const QString font = vertical ? QLatin1Char('@') + e.strFontName : e.strFontName;
-    return t.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, h, w, e.dKankaku,
-                      FontStyleOf(e.nMojiShu), font, e.str, GroupScale(e.att.nGLayer));
+                        const TEntJwwMoji& e, int lay) const {
+    g.GLPenSet(lay, e.att.nPenColor, 1, 0, dcol);
+    const MojiArgs a = MojiArgsOf(e);
+    // The text's own group scale, even in a block inserted on another group.
+    return t.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, a.h, a.w, e.dKankaku, a.Ftyp, a.font,
+                      e.str, GroupScale(e.att.nGLayer));
 }
 
 int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/,
@@ -173,11 +160,11 @@ int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/,
     return g.GLImage2(x1, y1, x1 + w, y1 + h, drx, dry, drr, dan, file);
 }
 
-int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e) const {
-    const int lay = Lay(e.att);
+int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e,
+                         int lay) const {
     if (e.att.nPenColor == kSolidOwnColor) {
         const TgraAttribute& att = g.att();
-        const int groupState = att.GetAttrGLayerState(e.att.nGLayer);
+        const int groupState = att.GetAttrGLayerState(lay / 16);
         const int layerState = att.GetAttrLayerState(lay);
         uint32_t color = ColorRefToAlphaColor(e.Color);
         if (groupState == kLayHidden || layerState == kLayHidden)

@@ -3,11 +3,13 @@
 #include "model/JwConvertParts.h"
 #include "model/JwData.h"
 
+#include "render/GraText.h"
 #include "util/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace qelt {
 
@@ -102,23 +104,52 @@ void AddArc(ExtentBox& box, const TEntJwwEnko& e) {
     }
 }
 
+// An image text: its base line and its picture's far corner, the picture's angle left aside.
+void AddImageText(ExtentBox& box, const TEntJwwMoji& e) {
+    box.add(e.start_x, e.start_y);
+    box.add(e.end_x, e.end_y);
+    QString file;
+    double w, h, drx, dry, drr, dan;
+    int i1, i2, i3;
+    ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
+    box.add(e.start_x + w, e.start_y + h);
+}
+
+// A text by the cells it is drawn in: a figure's paper is its extents, and the base line alone
+// leaves out the height of every line of text and whatever reaches past its end point. A text
+// that draws nothing keeps its base line.
+// groupScale is that of the text's own layer group, which its scale variables show.
+void AddText(ExtentBox& box, const TEntJwwMoji& e, const JwState& st, double groupScale) {
+    const MojiArgs a = MojiArgsOf(e);
+    const std::optional<TextBounds> b =
+        TextCellBounds(e.start_x, e.start_y, e.end_x, e.end_y, a.h, a.w, e.dKankaku, a.Ftyp, a.font,
+                       e.str, st, groupScale);
+    if (!b) {
+        box.add(e.start_x, e.start_y);
+        box.add(e.end_x, e.end_y);
+        return;
+    }
+    box.add(b->minX, b->minY);
+    box.add(b->maxX, b->maxY);
+}
+
 } // namespace
 
 void TJwData::GetMinMaxZahyo() {
     JwState& st = state_;
     ExtentBox box;
 
-    // The first point, in this order of kinds (an arc's centre counts only here).
+    // The first point, in this order of kinds (an arc's centre counts only here). A text would
+    // come before the solids, but it adds its cells below, which need not hold its start point.
+    const bool textFirst = EntMojiN > 0 && !SamePoint(EntMoji[0].start_x, EntMoji[0].start_y,
+                                                      EntMoji[0].end_x, EntMoji[0].end_y);
     if (EntLineN > 0)
         box.add(EntLine[0].start_x, EntLine[0].start_y);
     else if (EntEnkoN > 0)
         box.add(EntEnko[0].start_x, EntEnko[0].start_y);
     else if (EntTenN > 0)
         box.add(EntTen[0].start_x, EntTen[0].start_y);
-    else if (EntMojiN > 0 &&
-             !SamePoint(EntMoji[0].start_x, EntMoji[0].start_y, EntMoji[0].end_x, EntMoji[0].end_y))
-        box.add(EntMoji[0].start_x, EntMoji[0].start_y);
-    else if (EntSolidN > 0)
+    else if (EntSolidN > 0 && !textFirst)
         box.add(EntSolid[0].start_x, EntSolid[0].start_y);
 
     for (const TEntJwwLine& e : std::as_const(EntLine)) {
@@ -131,15 +162,10 @@ void TJwData::GetMinMaxZahyo() {
         box.add(e.start_x, e.start_y);
     for (const TEntJwwMoji& e : std::as_const(EntMoji)) {
         if (SamePoint(e.start_x, e.start_y, e.end_x, e.end_y)) continue;
-        box.add(e.start_x, e.start_y);
-        box.add(e.end_x, e.end_y);
-        if (IsImageText(e.str)) { // the picture's far corner, its angle left aside
-            QString file;
-            double w, h, drx, dry, drr, dan;
-            int i1, i2, i3;
-            ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
-            box.add(e.start_x + w, e.start_y + h);
-        }
+        if (IsImageText(e.str))
+            AddImageText(box, e);
+        else
+            AddText(box, e, st, GroupScale(e.att.nGLayer));
     }
     for (const TEntJwwSolid& e : std::as_const(EntSolid)) {
         box.add(e.start_x, e.start_y);

@@ -8,6 +8,7 @@
 #include "util/Geometry.h"
 #include "util/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -50,7 +51,129 @@ bool finite(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
+// A character cell is blank (and drawn as nothing) for these.
+bool blankCell(QStringView ch) {
+    return ch.isEmpty() || ch == u" " || ch == u"\u3000";
+}
+
+// The leading "@" marks of a font name that ask for vertical writing.
+int verticalMarks(QStringView f) {
+    int marks = 0;
+    while (marks < kMaxVerticalMarks && marks < f.size() && f[marks] == u'@')
+        ++marks;
+    return marks;
+}
+
+// Where a run puts one character: its cell's centre, its height (negative = mirrored) and the
+// direction of its glyph's base (cosine, sine).
+struct CellPlace {
+    double x, y, h, ca, sa;
+    QStringView ch;
+    bool half;
+};
+
+// Lays out the run s from the bottom-left corner of its first cell at (xx, yy) in direction
+// ang: a half-width character takes w/2 and the gap sp/2, any other w and sp. In vertical
+// writing (marks > 0) full-width characters are turned by 90° per mark, except those that keep
+// the line's direction (set A), keep it mirrored (set B) or stand turned towards the top of the
+// cell (set C). Drawing and measuring both go through here, so they agree.
+template <typename Visit>
+void forEachCell(double xx, double yy, double ang, double h, double w, double sp, int marks,
+                 QStringView s, Visit&& visit) {
+    const bool vertical = marks > 0;
+    const double g = std::fmod(ang + marks * std::numbers::pi / 2, 2 * std::numbers::pi);
+    const double H = std::fabs(h);
+    const double c = std::cos(ang), sn = std::sin(ang);
+    const double gc = std::cos(g), gs = std::sin(g);
+    double px = xx, py = yy;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype len = charLength(s, i);
+        const QStringView ch = s.mid(i, len);
+        const bool half = IsHalfWidthChar(charAt(s, i));
+        const double cx = half ? std::fabs(w) / 4 : std::fabs(w) / 2;
+        double cy = H / 2;
+        double hc = h;
+        bool upright = false; // turned by the vertical marks
+        if (vertical && !half) {
+            const bool single = len == 1;
+            if (single && kSetB.contains(ch[0])) {
+                hc = -h;
+            } else if (single && kSetC.contains(ch[0])) {
+                upright = true;
+                cy = H / 2 * 1.8;
+            } else {
+                upright = !(single && kSetA.contains(ch[0]));
+            }
+        }
+        visit(CellPlace{px + cx * c - cy * sn, py + cx * sn + cy * c, hc, upright ? gc : c,
+                        upright ? gs : sn, ch, half});
+        const double advance = half ? (w + sp) / 2 : w + sp;
+        px += advance * c;
+        py += advance * sn;
+        i += len;
+    }
+}
+
+// Widens b (empty while `any` is false) by the cells of a run that draw something.
+void addRunCells(TextBounds& b, bool& any, double xx, double yy, double ang, double h, double w,
+                 double sp, int marks, QStringView s) {
+    if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny) return;
+    const double H = std::fabs(h);
+    forEachCell(xx, yy, ang, h, w, sp, marks, s, [&](const CellPlace& p) {
+        if (blankCell(p.ch)) return;
+        const double cw = p.half ? std::fabs(w) / 2 : std::fabs(w);
+        // From the centre half the cell along the glyph's base, and half across it.
+        const double ax = cw / 2 * p.ca, ay = cw / 2 * p.sa;
+        const double ux = -H / 2 * p.sa, uy = H / 2 * p.ca;
+        for (const double i : {-1.0, 1.0}) {
+            for (const double j : {-1.0, 1.0}) {
+                const double x = p.x + i * ax + j * ux, y = p.y + i * ay + j * uy;
+                if (!any) {
+                    b = {x, y, x, y};
+                    any = true;
+                }
+                b.minX = std::min(b.minX, x);
+                b.minY = std::min(b.minY, y);
+                b.maxX = std::max(b.maxX, x);
+                b.maxY = std::max(b.maxY, y);
+            }
+        }
+    });
+}
+
 } // namespace
+
+std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double y2, double h,
+                                         double w, double sp, int Ftyp, const QString& f,
+                                         const QString& s, const JwState& st, double JwGLayScale) {
+    if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
+        return std::nullopt;
+    double ang = VectorAngle(x2 - x1, y2 - y1);
+    if (w < 0) { // as GLAText3: from the other end
+        ang += std::numbers::pi;
+        x1 = x2;
+        y1 = y2;
+        w = -w;
+        sp = -sp;
+    }
+    const PreparedText p = PrepareText(s, w, sp, st, JwGLayScale);
+    TextBounds b;
+    bool any = false;
+    const int marks = verticalMarks(f);
+    if (!p.controlCodes) {
+        addRunCells(b, any, x1, y1, ang, h, p.w, p.sp, marks, p.text);
+    } else {
+        const double c = std::cos(ang), sn = std::sin(ang);
+        for (const CodePiece& piece : WalkControlCodes(p.text, Ftyp, h, p.w, p.sp)) {
+            if (piece.kind != CodePiece::Kind::Run) continue;
+            addRunCells(b, any, x1 + piece.along * c - piece.up * sn,
+                        y1 + piece.along * sn + piece.up * c, ang, piece.h, piece.w, piece.sp,
+                        piece.gothic ? 0 : marks, piece.text);
+        }
+    }
+    if (!any) return std::nullopt;
+    return b;
+}
 
 TGraphText::TGraphText(TGraph& g, const FontResolver& fonts) : g_(g), fonts_(fonts) {}
 
@@ -90,9 +213,7 @@ int TGraphText::GLAText1(double x, double y, double h, double w, double a, int F
 
 int TGraphText::cell(double x, double y, double h, double w, double ca, double sa, int Fm,
                      QStringView s, bool fontReady) {
-    if (s.isEmpty() || s == u" " || s == u"\u3000" || !(std::fabs(h) >= kTiny) ||
-        !(std::fabs(w) >= kTiny))
-        return kDrawNothing;
+    if (blankCell(s) || !(std::fabs(h) >= kTiny) || !(std::fabs(w) >= kTiny)) return kDrawNothing;
     const bool mirrored = h < 0;
     if (mirrored) {
         h = -h;
@@ -179,49 +300,17 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     const int code = checkSize(xx, yy, h, w, sp, s);
     if (code <= kDrawDot) return code;
 
-    int marks = 0;
-    while (marks < kMaxVerticalMarks && marks < f.size() && f[marks] == u'@')
-        ++marks;
-    const bool vertical = marks > 0;
-    const double g = std::fmod(ang + marks * std::numbers::pi / 2, 2 * std::numbers::pi);
-
+    const int marks = verticalMarks(f);
     const double H = std::fabs(h);
     const CanvasFont font{family(QStringView(f).mid(marks)), H * g_.view().ViewScale,
                           Ftyp & (kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut)};
     Canvas& C = g_.canvas();
     if (!(C.font() == font)) C.setFont(font);
 
-    const double c = std::cos(ang), sn = std::sin(ang);
-    const double gc = std::cos(g), gs = std::sin(g);
-    double px = xx, py = yy;
     int drawn = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        const qsizetype len = charLength(s, i);
-        const QStringView ch = QStringView(s).mid(i, len);
-        const bool half = IsHalfWidthChar(charAt(s, i));
-        double cx = half ? std::fabs(w) / 4 : std::fabs(w) / 2;
-        double cy = H / 2;
-        double hc = h;
-        bool upright = false; // turned by the vertical marks
-        if (vertical && !half) {
-            const bool single = len == 1;
-            if (single && kSetB.contains(ch[0])) {
-                hc = -h;
-            } else if (single && kSetC.contains(ch[0])) {
-                upright = true;
-                cy = H / 2 * 1.8;
-            } else {
-                upright = !(single && kSetA.contains(ch[0]));
-            }
-        }
-        if (cell(px + cx * c - cy * sn, py + cx * sn + cy * c, hc, w, upright ? gc : c,
-                 upright ? gs : sn, 4, ch, true) >= 0)
-            ++drawn;
-        const double advance = half ? (w + sp) / 2 : w + sp;
-        px += advance * c;
-        py += advance * sn;
-        i += len;
-    }
+    forEachCell(xx, yy, ang, h, w, sp, marks, s, [&](const CellPlace& p) {
+        if (cell(p.x, p.y, p.h, w, p.ca, p.sa, 4, p.ch, true) >= 0) ++drawn;
+    });
     return drawn > 0 ? code : kDrawOutside;
 }
 

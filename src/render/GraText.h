@@ -20,11 +20,28 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace qelt {
 
 class TGraph;
+struct JwState;
 struct PreparedText;
+
+// An axis-parallel box in drawing coordinates.
+struct TextBounds {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// The box of every character cell that GLAText3 would draw for a text entity with these
+// arguments (text variables, spacing marks and "^" codes resolved against st, the scale
+// variables with the group scale JwGLayScale): each cell h high
+// and w (w/2) wide, turned with the base line and, in vertical writing, with its glyph. Blank
+// cells take room but add nothing. None when the text draws nothing at any size.
+std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double y2, double h,
+                                         double w, double sp, int Ftyp, const QString& f,
+                                         const QString& s, const JwState& st,
+                                         double JwGLayScale = 1.0);
 
 class TGraphText {
 public:

@@ -235,10 +235,11 @@ TEST(ConvertInfo, FactsOfADrawing) {
     EXPECT_EQ(plan["name"].toString(), "plan");
     EXPECT_EQ(plan["scale"].toDouble(), 50);
     EXPECT_EQ(plan["state"].toString(), "display-only");
-    EXPECT_EQ(plan["entities"].toInt(), 4);
+    // The drawing's own two lines; the block's copies count on the layers of the insertions.
+    EXPECT_EQ(plan["entities"].toInt(), 2);
     const QJsonObject walls = plan["layers"].toArray()[3].toObject();
     EXPECT_EQ(walls["name"].toString(), "walls");
-    EXPECT_EQ(walls["entities"].toInt(), 4);
+    EXPECT_EQ(walls["entities"].toInt(), 2);
     const QJsonObject paper = info["paper"].toObject();
     EXPECT_EQ(paper["size"].toString(), "A2");
     EXPECT_EQ(paper["width"].toDouble(), 594);

@@ -1,6 +1,8 @@
 // Drawing the model: three passes (images, solids, the rest), visibility by layer states and the
-// auxiliary switch, and what each kind hands the device.
+// auxiliary switch (block members by their insertion's layer), and what each kind hands the
+// device.
 
+#include "formats/JwsData.h"
 #include "model/JwData.h"
 #include "model/JwView.h"
 #include "render/GraText.h"
@@ -190,6 +192,109 @@ TEST_F(JwDraw, EmbeddedImagesAreFoundOnlyInsideTheImageFolder) {
     EXPECT_EQ(Edf(0), 3);
     EXPECT_EQ(Edf(1), 3); // "../" is reduced to the plain name inside the folder
     EXPECT_EQ(Edf(2), -2);
+}
+
+// The characters of the recorded text calls, in order.
+QString DrawnText(const RecordingCanvas& c) {
+    QString s;
+    for (const rec::Text& t : c.all<rec::Text>())
+        s += t.text;
+    return s;
+}
+
+TEntJwwBlock InsertOn(uint32_t number, uint16_t group, uint16_t layer) {
+    TEntJwwBlock b = Insert(number, 10, 10);
+    b.att = Att(1, 1, group, layer);
+    return b;
+}
+
+// Members of a block kept on layers the file hides — a line on layer 1 of group 0, a text
+// showing its group's scale in group 2 (scale 50) and a solid of its own colour in group 8 —
+// are shown, greyed or hidden by the layer of the outermost insertion and counted there, while
+// their records keep their own layers and the text its group's scale.
+TEST_F(JwDraw, BlockMembersFollowTheLayerOfTheirOutermostInsertion) {
+    constexpr int kHiddenLayer = 0xF2, kGreyLayer = 0xF3;
+    struct {
+        const char* what;
+        int outerDef; // 1 inserts the members directly, 2 through a nested insertion of 1
+        uint16_t group, layer;
+        bool shown, grey;
+    } const rows[] = {
+        {"inserted on a visible layer", 1, 15, 0, true, false},
+        {"inserted on a hidden layer", 1, 15, 2, false, false},
+        {"inserted in a hidden group", 1, 8, 5, false, false},
+        {"inserted on a display-only layer: greyed", 1, 15, 3, true, true},
+        {"nested, outer insertion visible", 2, 15, 0, true, false},
+        {"nested, outer insertion hidden, inner visible", 2, 15, 2, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        JwwFixture f;
+        f.header.layers[1].aanLay = 0;
+        f.header.groups[2].anGLay = 0;
+        f.header.groups[2].adScale = 50;
+        f.header.groups[8].anGLay = 0;
+        f.header.layers[kHiddenLayer].aanLay = 0;
+        f.header.layers[kGreyLayer].aanLay = 1;
+        TEntJwwBlockDef members, nest;
+        members.nNumber = 1;
+        AddMember(members, TEntJwwLine{Att(2, 1, 0, 1), 0, 0, 50, 0});
+        AddMember(members, TextAt(0, 20, "%SS", Att(2, 1, 2, 0)));
+        TEntJwwSolid solid = Quad(0, 40, Att(kSolidOwnColor, 1, 8, 0));
+        solid.Color = 0x0000FF; // red as a colour reference
+        AddMember(members, solid);
+        nest.nNumber = 2;
+        AddMember(nest, InsertOn(1, 15, 0)); // the inner insertion on a visible layer
+        f.lists.EntBlockDef = {members, nest};
+        f.lists.EntBlockDefN = 2;
+        AddEntity(f.lists, InsertOn(row.outerDef, row.group, row.layer));
+        Convert(f);
+        model_.SetGAttLayerCount();
+        Draw();
+
+        ASSERT_EQ(model_.EntNoN, 3);
+        for (int id = 0; id < 3; ++id)
+            EXPECT_EQ(Edf(id) >= 0, row.shown) << id;
+        EXPECT_EQ(model_.EntLine[0].att.nLayer, 1); // the record as stored
+        EXPECT_EQ(model_.EntMoji[0].att.nGLayer, 2);
+        const TgraAttribute& att = state_.JwAtt;
+        EXPECT_EQ(att.GetAttrLayerCount(row.group * 16 + row.layer), 3);
+        for (const int own : {1, 2 * 16, 8 * 16})
+            EXPECT_EQ(att.GetAttrLayerCount(own), 0) << own;
+        if (!row.shown) continue;
+        EXPECT_EQ(DrawnText(canvas_), QStringLiteral("1/50"));
+        const uint32_t grey = att.GetGrayColor();
+        ASSERT_FALSE(canvas_.all<rec::Line>().empty());
+        EXPECT_EQ(canvas_.all<rec::Line>()[0].stroke.color == grey, row.grey);
+        ASSERT_FALSE(canvas_.all<rec::Polygon>().empty());
+        EXPECT_EQ(canvas_.all<rec::Polygon>()[0].fill, row.grey ? grey : 0xFFFF0000u);
+    }
+}
+
+// A figure's blocks follow the same rule when its layers are switched in the viewer.
+TEST_F(JwDraw, FigureBlockMembersFollowTheLayerOfTheirInsertion) {
+    TJwsData r;
+    TEntJwwBlockDef d;
+    d.nNumber = 1;
+    AddMember(d, TEntJwwLine{Att(2, 1, 0, 1), 0, 0, 50, 0});
+    r.EntBlockDef = {d};
+    r.EntBlockDefN = 1;
+    AddEntity(r, InsertOn(1, 0, 5));
+    r.MakeBlockTree();
+    model_.JwsToJw(r);
+    model_.SetGAttLayer();
+    model_.SetGAttLayerCount();
+    EXPECT_EQ(state_.JwAtt.GetAttrLayerCount(5), 1);
+    EXPECT_EQ(state_.JwAtt.GetAttrLayerCount(1), 0);
+    view_.ViewScale = 10;
+    view_.ViewMaxX = view_.ViewMaxY = 100;
+    view_.ViewWidthPx = view_.ViewHeightPx = 1000;
+    state_.JwAtt.jwvLay[1].sta = kLayHidden; // the member's own layer
+    Draw();
+    EXPECT_EQ(Edf(0), 3);
+    state_.JwAtt.jwvLay[5].sta = kLayHidden; // the insertion's
+    Draw();
+    EXPECT_EQ(Edf(0), -1);
 }
 
 TEST(JwViewFit, PaperFillsTheCanvasWithAFivePercentMargin) {

@@ -1,5 +1,5 @@
-// The drawing's extents: which points of each kind count, the seed, corrupt coordinates and the
-// widening of a single point.
+// The drawing's extents: which points of each kind count (texts by their cells), the seed,
+// corrupt coordinates and the widening of a single point.
 
 #include "ModelTestSupport.h"
 
@@ -84,6 +84,39 @@ TEST(JwExtents, PointsOfEachKind) {
              Add(m, Text(50, 50, 50, 50, QStringLiteral("x")));
          },
          0, 0, 1, 1},
+        // Texts count by their cells: here h = 4 and w = 3 (w/2 for half-width characters),
+        // gap 0.5 (0.25 after a half-width one).
+        {"a one-line text: its cells, not just its base line",
+         [](TJwData& m) { Add(m, Text(0, 0, 10, 0, QStringLiteral("ABC"))); }, 0, 0, 5, 4},
+        {"a text turned by 90°: its cells lie left of the base line",
+         [](TJwData& m) { Add(m, Text(0, 0, 0, 10, QStringLiteral("AB"))); }, -4, 0, 0, 3.25},
+        // … with its gap negated too: 1.5 − 0.25 + 1.5 back from x = 20.
+        {"a text of negative width: runs back from its end point, its cells below the line",
+         [](TJwData& m) {
+             TEntJwwMoji t = Text(10, 0, 20, 0, QStringLiteral("AB"));
+             t.dSizeX = -3;
+             Add(m, t);
+         },
+         17.25, -4, 20, 0},
+        // Vertical writing swaps the sizes (h = 3, w = 4) and stands each full-width glyph,
+        // 4 wide and 3 high, turned across the downward line: centres at (11.5, 8), (11.5, 3.5).
+        {"a vertical text: its turned glyphs",
+         [](TJwData& m) {
+             TEntJwwMoji t = Text(10, 10, 10, 0, QString::fromUtf8("縦書"));
+             t.att.sFlg = kMojiVerticalFlag;
+             Add(m, t);
+         },
+         9.5, 2, 13.5, 9.5},
+        {"notes whose first line reaches above the frame",
+         [](TJwData& m) {
+             Add(m, Line(0, 0, 100, 0));
+             Add(m, Line(0, -50, 100, -50));
+             TEntJwwMoji first = Text(0, 2, 10, 2, QString::fromUtf8("注意事項"));
+             first.dSizeY = 5; // 5 high
+             Add(m, first);
+             Add(m, Text(0, -10, 10, -10, QString::fromUtf8("一行目")));
+         },
+         0, -50, 100, 7},
         {"an image reaches its far corner",
          [](TJwData& m) { Add(m, Text(10, 10, 20, 10, QStringLiteral("^@BMx.png,40,30"))); }, 10,
          10, 50, 40},

@@ -87,6 +87,7 @@ private:
         n.EntType = kind;
         n.EntNo = count++;
         n.SrcENo = JW.EntNoN;
+        n.Lay = e.att.nGLayer * 16 + e.att.nLayer; // an entity of the drawing itself
         JW.EntNo.append(n);
         edf.push_back(static_cast<int8_t>(edfValue));
         return JW.EntNoN++;
