@@ -57,11 +57,7 @@ void repairSize(double& x, double& y, double& gap) {
 }
 
 bool hasGzExtension(const QString& name) {
-    try {
-        return LowerExtension(name) == QLatin1String(".gz");
-    } catch (...) {
-        return false;
-    }
+    return LowerExtension(name) == QLatin1String(".gz");
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <stdexcept>
 
 namespace qelt {
 namespace {
@@ -145,7 +144,7 @@ QString FileNameOnly(const QString& path) {
 }
 
 QString LowerExtension(const QString& path) {
-    if (hasForbiddenChar(path)) throw std::invalid_argument("path contains a NUL character");
+    if (hasForbiddenChar(path)) return {};
     const qsizetype dot = extensionDot(path);
     return dot < 0 ? QString() : LowerCaseText(path.mid(dot));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Paths, special folders, file and folder tests, folder listings and Japanese era dates.
-// Every function answers false or an empty text instead of throwing, except LowerExtension.
+// Every function answers false or an empty text instead of throwing.
 //
 // Paths qelt makes use "/". Functions that split or inspect names stored in drawings
 // accept both "\" and "/" as delimiters, since Jw_cad writes Windows paths.
@@ -28,7 +28,8 @@ QChar PathDelimiter();
 QString WithPathDelimiter(const QString& s);
 QString FolderOfFile(const QString& path);
 QString FileNameOnly(const QString& path);
-// Throws std::invalid_argument for a path with characters not allowed in paths.
+// The extension with its dot, lower-cased; empty when there is none or the path has characters
+// not allowed in paths.
 QString LowerExtension(const QString& path);
 QString ReplaceExtension(const QString& path, const QString& ext);
 // XDG folders: 1, 2, 11 the user's data folder (~/.local/share); 3 the temporary folder;
