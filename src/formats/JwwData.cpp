@@ -389,7 +389,7 @@ bool ParseImageText(const QString& s, QString& file, double& w, double& h, doubl
     drr = 1;
     i1 = i2 = i3 = -1;
     bool result = true;
-    if (!s.startsWith(QStringView(kImageTextPrefix)) || !s.contains(u',')) return result;
+    if (!IsImageText(s) || !s.contains(u',')) return result;
 
     const qsizetype prefix = QStringView(kImageTextPrefix).size();
     qsizetype comma = s.indexOf(u',', prefix);

@@ -3,9 +3,6 @@
 
 #include "formats/JwwTypes.h"
 
-#include <QString>
-#include <QStringView>
-
 namespace qelt {
 
 // A record of a dimension carries the dimension's group and layer, not its own.
@@ -14,11 +11,6 @@ template <typename R> R WithLayerOf(R r, const TEntJwwAttr& owner) {
     r.att.nGLayer = owner.nGLayer;
     r.att.nLayer = owner.nLayer;
     return r;
-}
-
-// A text that stands for an image.
-inline bool IsImageText(const QString& s) {
-    return s.startsWith(QStringView(kImageTextPrefix));
 }
 
 } // namespace qelt

@@ -22,7 +22,7 @@ int Lay(const TEntJwwAttr& a) {
 }
 
 bool IsImageText(const TEntJwwMoji& e) {
-    return e.str.startsWith(QLatin1String("^@BM"));
+    return qelt::IsImageText(e.str);
 }
 
 // The text style class carried in the ten-thousands of the text type.
