@@ -1,5 +1,6 @@
 #include "formats/JwwData.h"
 
+#include "formats/FileCheck.h"
 #include "formats/GzipFile.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
@@ -12,8 +13,9 @@ namespace {
 
 constexpr int32_t kMinVersion = 220;
 constexpr int32_t kMaxVersion = 700;
-constexpr const char* kSignature = "JwwData.";
 constexpr qsizetype kSignatureSize = 8;
+// The signature, then the int32 version.
+constexpr FileSignature kSignature{u"JwwData.", kSignatureSize, kMinVersion, kMaxVersion};
 constexpr const char* kHeaderError = "JWW-Header Error";
 constexpr const char* kVersionError = "JWW-Version Error";
 
@@ -102,12 +104,8 @@ void TJwwData::DataFree() {
     DataInit();
 }
 
-bool TJwwData::FileCheck(const QString& FName) {
-    const QByteArray head = ReadFileBytes(FName, kSignatureSize + 4);
-    if (head.size() < kSignatureSize + 4) return false;
-    if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
-        return false;
-    return versionAccepted(LoadLittleEndian<int32_t>(head.constData() + kSignatureSize));
+bool TJwwData::FileCheck(const QString& FName, FileCheckReason& why) {
+    return CheckFile(FName, kSignature, why);
 }
 
 // A file that cannot be read gives no bytes, which fail the header like a short file.
@@ -173,7 +171,7 @@ void TJwwData::ReadHeaderFields(ByteCursor& in) {
     const auto str = [&] { return ReadStrClean(in, MojiEncode); };
 
     h.jwID = AnsiBytesToText(in.take(kSignatureSize));
-    if (h.jwID != QLatin1String(kSignature)) throw JwIoError(kHeaderError);
+    if (h.jwID != kSignature.text) throw JwIoError(kHeaderError);
     rd(h.jwVer);
     if (!versionAccepted(h.jwVer)) throw JwIoError(kVersionError);
     const int32_t v = h.jwVer;

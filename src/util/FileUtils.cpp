@@ -210,8 +210,18 @@ int AlwaysOne() {
 }
 
 QByteArray ReadFileBytes(const QString& path, qint64 maxBytes) {
+    QString error;
+    return ReadFileBytes(path, maxBytes, error);
+}
+
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes, QString& error) {
+    error.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Qt words a folder in its own way; this is how the system says it.
+        error = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        return {};
+    }
     return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
 }
 

@@ -49,6 +49,9 @@ bool EraseFolder(const QString& path);
 // The file's bytes, at most maxBytes of them (all when negative); empty when it cannot be read.
 // Readers take a whole drawing into memory once and parse it from there.
 QByteArray ReadFileBytes(const QString& path, qint64 maxBytes = -1);
+// The same; when the file cannot be read, error says why in the system's words ("No such file
+// or directory", "Is a directory"), else it is empty.
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes, QString& error);
 
 // --- Listings (returned by value; folder ends with a delimiter) ----------------------------
 QList<TFileField> ListFolders(const QString& folder);
