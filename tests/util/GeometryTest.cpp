@@ -287,13 +287,13 @@ TEST(GeometryExtents, AddGrowsAndClamps) {
 TEST(GeometryExtents, AddMappedTestsTheUnmappedPoint) {
     Box b{0, 0, 0, 0};
     // Turn by 90° and move by (10, 0): (1, 2) goes to (8, 1).
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 1, 2, 10, 0, 0, -1, 1, 0, 1);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 1, 2, {10, 0, 0, -1, 1, 0, 1});
     ExpectBox(b, {0, 0, 8, 1});
     // Divisor 2 halves the image: (−2, −4) goes to (−1, −2).
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, -2, -4, 0, 0, 1, 0, 0, 1, 2);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, -2, -4, {0, 0, 1, 0, 0, 1, 2});
     ExpectBox(b, {-1, -2, 8, 1});
     // 6e11 is ignored even though its image (6e8) would be near.
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 6e11, 0, 0, 0, 1e-3, 0, 0, 1e-3, 1);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 6e11, 0, {0, 0, 1e-3, 0, 0, 1e-3, 1});
     ExpectBox(b, {-1, -2, 8, 1});
 }
 
@@ -695,7 +695,7 @@ TEST(GeometryPolygons, PointInPolygon) {
 TEST(GeometryMapping, MapTwoPoints) {
     // Turn by 90°, move by (2, 4), halve.
     double x1, y1, x2, y2;
-    MapTwoPoints(1, 2, 3, 4, 2, 2, 4, 0, -1, 1, 0, x1, y1, x2, y2);
+    MapTwoPoints(1, 2, 3, 4, {2, 4, 0, -1, 1, 0, 2}, x1, y1, x2, y2);
     EXPECT_DOUBLE_EQ(x1, 0);
     EXPECT_DOUBLE_EQ(y1, 2.5);
     EXPECT_DOUBLE_EQ(x2, -1);
@@ -718,35 +718,27 @@ TEST(GeometryMapping, MapTen) {
         {"divisor", 100, 2, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 2, 7},
     };
     for (const Row& r : rows) {
-        double x, y, rot, scale;
-        int code;
-        MapTen(1, 0, 0.5, 2, r.penStyle, 7, r.d, r.tx, 0, r.a11, r.a12, r.a21, r.a22, x, y, rot,
-               scale, code);
+        const MarkerPoint o =
+            MapTen({1, 0, 0.5, 2, 7}, r.penStyle, {r.tx, 0, r.a11, r.a12, r.a21, r.a22, r.d});
         SCOPED_TRACE(r.what);
-        EXPECT_NEAR(x, r.x, 1e-14);
-        EXPECT_NEAR(y, r.y, 1e-14);
-        EXPECT_NEAR(rot, r.rot, 1e-14);
-        EXPECT_EQ(scale, r.scale);
-        EXPECT_EQ(code, r.code);
+        EXPECT_NEAR(o.x, r.x, 1e-14);
+        EXPECT_NEAR(o.y, r.y, 1e-14);
+        EXPECT_NEAR(o.rot, r.rot, 1e-14);
+        EXPECT_EQ(o.scale, r.scale);
+        EXPECT_EQ(o.code, r.code);
     }
 }
 
-struct Arc {
-    double cx, cy, r, k, start, sweep, phi;
-};
+using Arc = EllipseArc;
 
+// The map's numbers in the order the tables below give them.
 struct Map {
     double d, tx, ty, a11, a12, a21, a22;
-    Pt apply(Pt p) const {
-        return {(tx + a11 * p.x + a12 * p.y) / d, (ty + a21 * p.x + a22 * p.y) / d};
-    }
+    AffineMap affine() const { return {tx, ty, a11, a12, a21, a22, d}; }
 };
 
 Arc MapArcOf(const Arc& a, int full, const Map& m) {
-    Arc o{};
-    MapArc(a.cx, a.cy, a.r, a.k, a.start, a.sweep, a.phi, full, m.d, m.tx, m.ty, m.a11, m.a12,
-           m.a21, m.a22, o.cx, o.cy, o.r, o.k, o.start, o.sweep, o.phi);
-    return o;
+    return MapArc(a, full == 1, m.affine());
 }
 
 TEST(GeometryMapping, MapArc) {
@@ -855,6 +847,13 @@ struct MojiOut {
     int type;
 };
 
+MojiOut Flat(const MappedMoji& m) {
+    const MojiBox& b = m.box;
+    return {b.x1,    b.y1,      b.x2,       b.y2,       b.sizeX,
+            b.sizeY, b.spacing, m.roundedX, m.roundedY, m.roundedSpacing,
+            b.type};
+}
+
 TEST(GeometryMapping, MapMoji) {
     struct Row {
         const char* what;
@@ -925,10 +924,8 @@ TEST(GeometryMapping, MapMoji) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        MojiOut o{};
-        MapMoji(0, 0, r.x2, r.y2, r.sizeX, r.sizeY, r.spacing, 3005, r.m.d, r.m.tx, r.m.ty, r.m.a11,
-                r.m.a12, r.m.a21, r.m.a22, o.x1, o.y1, o.x2, o.y2, o.sizeX, o.sizeY, o.spacing,
-                o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+        const MojiOut o =
+            Flat(MapMoji({0, 0, r.x2, r.y2, r.sizeX, r.sizeY, r.spacing, 3005}, r.m.affine()));
         EXPECT_NEAR(o.x1, r.want.x1, 1e-10);
         EXPECT_NEAR(o.y1, r.want.y1, 1e-10);
         EXPECT_NEAR(o.x2, r.want.x2, 1e-10);
@@ -944,9 +941,7 @@ TEST(GeometryMapping, MapMoji) {
 }
 
 TEST(GeometryMapping, MapMojiRoundsSizesHalfUpToFourDecimals) {
-    MojiOut o{};
-    MapMoji(0, 0, 10, 0, 3.14159, 2.71828, 0.12345, 0, 1, 0, 0, 1, 0, 0, 1, o.x1, o.y1, o.x2, o.y2,
-            o.sizeX, o.sizeY, o.spacing, o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+    const MojiOut o = Flat(MapMoji({0, 0, 10, 0, 3.14159, 2.71828, 0.12345, 0}, AffineMap{}));
     EXPECT_DOUBLE_EQ(o.sizeX, 3.14159);
     EXPECT_NEAR(o.roundedX, 3.1416, 1e-12);
     EXPECT_NEAR(o.roundedY, 2.7183, 1e-12);
@@ -985,10 +980,8 @@ TEST(GeometryMapping, MapSunpoMojiCentresTheValueOnTheMappedBaseLine) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        MojiOut o{};
-        MapSunpoMoji(0, 0, 10, 0, 2, 3, r.spacing, 0, r.text, r.m.d, r.m.tx, r.m.ty, r.m.a11,
-                     r.m.a12, r.m.a21, r.m.a22, o.x1, o.y1, o.x2, o.y2, o.sizeX, o.sizeY, o.spacing,
-                     o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+        const MojiOut o =
+            Flat(MapSunpoMoji({0, 0, 10, 0, 2, 3, r.spacing, 0}, r.text, r.m.affine()));
         EXPECT_NEAR(o.x1, r.x1, 1e-12);
         EXPECT_NEAR(o.y1, r.y1, 1e-12);
         EXPECT_NEAR(o.x2, r.x2, 1e-12);
