@@ -99,34 +99,6 @@ void MapImageText(const TEntJwwMoji& e, const AffineMap& m, TEntJwwMoji& out) {
     out.degKakudo = 0;
 }
 
-// An ellipse or arc through a block's map. Blocks are mostly placed turned and evenly scaled,
-// perhaps mirrored; MapArc finds the mapped major axis of a turned ellipse by a numerical
-// search over hundreds of points, while under such a map the axis simply turns with the block.
-// So the arc is turned here and MapArc gets what remains, an even scale (and mirror), which it
-// maps directly. The arc is the same either way; its axis and start may be named differently
-// within rounding (a circle has no axis of its own).
-EllipseArc MapArcThrough(const AffineMap& m, EllipseArc arc, bool full) {
-    double a11 = m.a11, a12 = m.a12, a21 = m.a21, a22 = m.a22;
-    const double tol = 1e-12 * (std::fabs(a11) + std::fabs(a12) + std::fabs(a21) + std::fabs(a22));
-    const bool turned = a12 != 0 || a21 != 0;
-    const bool even = std::fabs(a11 - a22) <= tol && std::fabs(a12 + a21) <= tol;
-    const bool evenMirrored = std::fabs(a11 + a22) <= tol && std::fabs(a12 - a21) <= tol;
-    if (turned && (even || evenMirrored)) {
-        // [[c, -s], [s, c]] turns by θ; [[c, s], [s, -c]] is diag(1, -1) after a turn by -θ.
-        const double scale = std::hypot(a11, a21);
-        const double turn = even ? std::atan2(a21, a11) : -std::atan2(a21, a11);
-        double x, y;
-        RotatePoint(x, y, arc.cx, arc.cy, 0, 0, turn);
-        arc.cx = x;
-        arc.cy = y;
-        arc.phi += turn;
-        a11 = scale;
-        a22 = even ? scale : -scale;
-        a12 = a21 = 0;
-    }
-    return MapArc(arc, full, {m.tx, m.ty, a11, a12, a21, a22});
-}
-
 // The arc of an arc record, and of an arc solid: centre, radius, flatness in end_x and end_y,
 // tilt and start in DPoint2, sweep in DPoint3_x.
 EllipseArc ArcOf(const TEntJwwEnko& e) {
@@ -278,7 +250,7 @@ bool TJwData::ExpandBlkLine(int32_t b, int32_t j, const AffineMap& m, const TEnt
 
 bool TJwData::ExpandBlkEnko(int32_t b, int32_t j, const AffineMap& m, const TEntJwwEnko& e) {
     TEntJwwEnko r = e;
-    const EllipseArc o = MapArcThrough(m, ArcOf(e), e.bZenEnFlg != 0);
+    const EllipseArc o = MapArc(ArcOf(e), e.bZenEnFlg != 0, m);
     r.start_x = o.cx;
     r.start_y = o.cy;
     r.dHankei = o.r;
@@ -358,7 +330,7 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const AffineMap& m, const TEn
         full = std::trunc(extra) != 0;
     else // 101 and styles without a rule of their own
         full = std::trunc(extra) == 100;
-    const EllipseArc o = MapArcThrough(m, ArcOf(e), full);
+    const EllipseArc o = MapArc(ArcOf(e), full, m);
     r.start_x = o.cx;
     r.start_y = o.cy;
     r.end_x = o.r;
@@ -377,7 +349,7 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const AffineMap& m, const TEn
         EllipseArc inner = ArcOf(e);
         inner.r = extra;
         inner.k = flat;
-        r.DPoint3_y = MapArcThrough(m, inner, full).r;
+        r.DPoint3_y = MapArc(inner, full, m).r;
     }
     return AddSolid(r, b, j);
 }

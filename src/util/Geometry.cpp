@@ -628,10 +628,20 @@ private:
     double cx_ = 0, cy_ = 0;
 };
 
-// A scale or mirror along the axes keeps parameter 0 on the mapped major axis.
+// A scale or mirror along the axes: it keeps the ellipse's axes on the drawing's axes.
 bool KeepsAxes(const AffineMap& m) {
     return std::fabs(std::fabs(m.a11) - std::fabs(m.a22)) <= 1e-14 && std::fabs(m.a12) <= 1e-14 &&
            std::fabs(m.a21) <= 1e-14;
+}
+
+// A map that turns and scales evenly, perhaps mirrored, as blocks are mostly inserted: it
+// stretches every direction alike.
+bool ScalesEvenly(const AffineMap& m) {
+    const double a11 = m.a11, a12 = m.a12, a21 = m.a21, a22 = m.a22;
+    const double tol = 1e-12 * (std::fabs(a11) + std::fabs(a12) + std::fabs(a21) + std::fabs(a22));
+    const bool even = std::fabs(a11 - a22) <= tol && std::fabs(a12 + a21) <= tol;
+    const bool mirrored = std::fabs(a11 + a22) <= tol && std::fabs(a12 - a21) <= tol;
+    return even || mirrored;
 }
 
 // The parameter in [0, π] whose image lies farthest from the mapped centre, an end of the mapped
@@ -656,6 +666,18 @@ double FarthestParameter(const MappedEllipse& image) {
         samples = 21;
     }
     return e;
+}
+
+// The parameter whose image ends the mapped major axis. Under a scale or mirror along the axes,
+// parameter 0 names the mapped axis, whichever it is (a flatness above 1 stays above 1). A map
+// that scales evenly keeps the major axis where it was, so the answer is what the search finds
+// in exact arithmetic, without the rounding noise that settles its ties: 0, or 90° for an
+// ellipse wider across than along (|k| > 1); on a circle every point ties and the first sample,
+// 0, is kept. Most block arcs take this way, which spares them the search's hundreds of points.
+double AxisParameter(const MappedEllipse& image, const EllipseArc& arc, const AffineMap& m) {
+    if (KeepsAxes(m)) return 0;
+    if (ScalesEvenly(m)) return std::fabs(arc.k) > 1 ? kPi / 2 : 0;
+    return FarthestParameter(image);
 }
 
 // Vectors from the mapped centre into the new ellipse's own frame: turned back by its tilt.
@@ -700,7 +722,7 @@ EllipseArc MapArc(const EllipseArc& arc, bool full, const AffineMap& m) {
     EllipseArc o;
     o.cx = image.cx();
     o.cy = image.cy();
-    const double e = KeepsAxes(m) ? 0 : FarthestParameter(image);
+    const double e = AxisParameter(image, arc, m);
     double px, py;
     image.point(e, px, py);
     o.r = std::hypot(px - o.cx, py - o.cy);

@@ -796,6 +796,21 @@ TEST(GeometryMapping, MapArc) {
          {2, 2, 0, 2, 0, 0, 2},
          {5, 2, 2, 0.5, 0.3, 1, 0.2},
          1e-12},
+        // Under an even scale and turn every point of a circle ties for the farthest; parameter
+        // 0, the first sample, names the axis, which turns with the map.
+        {"turn by 30° at twice the size: a circle's axis turns with the map",
+         {2, 0, 1, 1, kPi / 4, kPi / 2, 0.1},
+         0,
+         {1, 0, 0, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half},
+         {4 * kSqrt3Half, 2, 2, 1, kPi / 4, kPi / 2, 0.1 + kPi / 6},
+         1e-12},
+        // The major axis lies at parameter 90°: it becomes the axis, and the start moves back.
+        {"the same turn of an ellipse wider across than along names its major axis",
+         {1, 0, 1, 2, 0, kPi / 2, 0},
+         0,
+         {1, 0, 0, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half},
+         {2 * kSqrt3Half, 1, 4, 0.5, 3 * kPi / 2, kPi / 2, 2 * kPi / 3},
+         1e-12},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -807,6 +822,28 @@ TEST(GeometryMapping, MapArc) {
         EXPECT_NEAR(o.start, r.want.start, r.tol);
         EXPECT_NEAR(o.sweep, r.want.sweep, r.tol);
         EXPECT_NEAR(o.phi, r.want.phi, r.tol);
+    }
+}
+
+// Where the search has no ties to settle, an even scale and turn gives what the search gives:
+// nudged off evenness, the map takes the search, good to about 1e-8.
+TEST(GeometryMapping, MapArcUnderAnEvenMapAgreesWithTheSearch) {
+    const Map even{1, 5, -2, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half}; // 30° at twice the size
+    Map nudged = even;
+    nudged.a22 *= 1 + 1e-10;
+    for (const double k : {0.6, 1.5}) { // the ends of the major axis tie at 0 and 180° for 0.6
+        SCOPED_TRACE(k);
+        const Arc in{1, 2, 3, k, 0.4, 1.9, 0.3};
+        const Arc a = MapArcOf(in, 0, even);
+        const Arc b = MapArcOf(in, 0, nudged);
+        EXPECT_NEAR(a.r, b.r, 1e-7);
+        EXPECT_NEAR(a.k, b.k, 1e-7);
+        EXPECT_NEAR(a.sweep, b.sweep, 1e-7);
+        // The search may name either end of the major axis; turning half way round and moving
+        // the start with it names the same ellipse and arc.
+        const double turn = std::round((b.phi - a.phi) / kPi) * kPi;
+        EXPECT_NEAR(a.phi + turn, b.phi, 1e-7);
+        EXPECT_NEAR(std::remainder(a.start - turn - b.start, 2 * kPi), 0, 1e-7);
     }
 }
 
