@@ -48,7 +48,7 @@ template <typename Dos> QJsonObject DosCounts(const Dos& d) {
 QJsonObject ModelCounts(const TJwData& jw) {
     int images = 0;
     for (const TEntJwwMoji& m : jw.EntMoji)
-        images += m.str.startsWith(QLatin1String("^@BM"));
+        images += IsImageText(m.str);
     return {{"entries", jw.EntNoN},  {"lines", jw.EntLineN},          {"arcs", jw.EntEnkoN},
             {"points", jw.EntTenN},  {"texts", jw.EntMojiN - images}, {"images", images},
             {"solids", jw.EntSolidN}};

@@ -2,10 +2,7 @@
 
 #include "util/TextUtils.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -141,93 +138,10 @@ TEntJwwAttr ReadAttr(ByteCursor& in, int32_t version) {
     return a;
 }
 
-// --- Entity lists and the block tree -------------------------------------------------------
+// --- Entity lists --------------------------------------------------------------------------
 
 void JwEntityLists::ClearEntities() {
     *this = JwEntityLists{};
-}
-
-void JwEntityLists::MakeBlockTree() {
-    EntBlockTree.clear();
-    EntBlockTreeN = 0;
-    for (TEntJwwBlockDef& def : EntBlockDef) {
-        def.ref_flag = false;
-        def.ref_no = -1;
-    }
-    if (EntBlockN == 0) return;
-
-    // The first definition with each number; the one a node finds becomes referenced.
-    QHash<uint32_t, int32_t> firstDef;
-    firstDef.reserve(EntBlockDef.size());
-    for (qsizetype d = EntBlockDef.size() - 1; d >= 0; --d) // the first one inserted last
-        firstDef.insert(EntBlockDef[d].nNumber, static_cast<int32_t>(d));
-    auto lookUp = [&](TEntJwwBlockTree& node) {
-        const auto found = firstDef.constFind(node.no);
-        node.defno = found == firstDef.cend() ? -1 : found.value();
-        if (node.defno < 0) return;
-        node.name = EntBlockDef[node.defno].strName;
-        EntBlockDef[node.defno].ref_flag = true;
-    };
-
-    EntBlockTree.reserve(EntBlockN);
-    for (const TEntJwwBlock& b : EntBlock) {
-        TEntJwwBlockTree node;
-        node.att = b.att;
-        node.level = 0;
-        node.parent = -1;
-        node.no = b.nNumber;
-        node.x = b.DPKijunTen_x;
-        node.y = b.DPKijunTen_y;
-        const double c = std::cos(b.radKaitenKaku), s = std::sin(b.radKaitenKaku);
-        node.r1 = b.dBairitsuX * c;
-        node.r2 = -b.dBairitsuY * s;
-        node.r3 = b.dBairitsuX * s;
-        node.r4 = b.dBairitsuY * c;
-        lookUp(node);
-        EntBlockTree.append(std::move(node));
-    }
-
-    // Whether node i inserts a definition that one of its ancestors already inserts.
-    auto reentersAncestor = [this](qsizetype i) {
-        const int32_t defno = EntBlockTree[i].defno;
-        for (int32_t p = EntBlockTree[i].parent; p >= 0; p = EntBlockTree[p].parent)
-            if (EntBlockTree[p].defno == defno) return true;
-        return false;
-    };
-
-    const qsizetype maxNodes = EntBlockTree.size() + kMaxNestedBlockNodes;
-    for (qsizetype i = 0; i < EntBlockTree.size(); ++i) {
-        const int32_t h = EntBlockTree[i].defno;
-        if (h < 0 || EntBlockDef[h].mBlockN <= 0) continue;
-        if (EntBlockTree[i].level >= kMaxBlockTreeDepth || reentersAncestor(i)) continue;
-        const TEntJwwBlockDef& def = EntBlockDef[h];
-        for (const TEntJwwBlock& b : def.mBlock) {
-            if (EntBlockTree.size() >= maxNodes) break;
-            const TEntJwwBlockTree& p = EntBlockTree[i];
-            TEntJwwBlockTree node;
-            node.att = def.att;
-            node.level = p.level + 1;
-            node.parent = static_cast<int32_t>(i);
-            node.no = b.nNumber;
-            const double u = b.DPKijunTen_x, v = b.DPKijunTen_y;
-            node.x = p.x + p.r1 * u + p.r2 * v;
-            node.y = p.y + p.r3 * u + p.r4 * v;
-            const double c = std::cos(b.radKaitenKaku), s = std::sin(b.radKaitenKaku);
-            const double sx = b.dBairitsuX, sy = b.dBairitsuY;
-            node.r1 = p.r1 * sx * c + p.r2 * sx * s;
-            node.r2 = -p.r1 * sy * s + p.r2 * sy * c;
-            node.r3 = p.r3 * sx * c + p.r4 * sx * s;
-            node.r4 = -p.r3 * sy * s + p.r4 * sy * c;
-            lookUp(node);
-            EntBlockTree.append(std::move(node));
-        }
-        if (EntBlockTree.size() >= maxNodes) break;
-    }
-    EntBlockTreeN = static_cast<int32_t>(EntBlockTree.size());
-
-    EntBlockNum = 0;
-    for (TEntJwwBlockDef& def : EntBlockDef)
-        if (def.ref_flag) def.ref_no = EntBlockNum++;
 }
 
 // --- The stream ----------------------------------------------------------------------------

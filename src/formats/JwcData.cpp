@@ -12,7 +12,7 @@ namespace qelt {
 
 namespace {
 
-constexpr QStringView kJwcSignature = u"jw_cad(c)data.......";
+constexpr FileSignature kSignature{u"jw_cad(c)data......."};
 constexpr qsizetype kVtenCount = 101;
 constexpr qsizetype kMojiTypeCount = 12;
 constexpr qsizetype kMojiTypesInFile = 11;
@@ -121,10 +121,6 @@ QString CutAtNul(const QString& s) {
 } // namespace
 
 namespace jwcio {
-
-bool SignatureMatches(QByteArrayView head, QStringView signature) {
-    return AnsiBytesToText(head.first(std::min(head.size(), kSignatureSize))) == signature;
-}
 
 QByteArrayView ReadHeaderBlock(ByteCursor& file) {
     const QByteArrayView block = file.take(kHeaderBlockSize);
@@ -286,12 +282,13 @@ void TJwcData::DataInit() {
     MinWx = MinWy = MaxWx = MaxWy = 0;
 }
 
-bool TJwcData::FileCheck(const QString& FName) {
-    return FileCheckBytes(QByteArrayView(ReadFileBytes(FName, jwcio::kSignatureSize)));
+bool TJwcData::FileCheck(const QString& FName, FileCheckReason& why) {
+    return CheckFile(FName, kSignature, why);
 }
 
 bool TJwcData::FileCheckBytes(QByteArrayView head) {
-    return jwcio::SignatureMatches(head, kJwcSignature);
+    FileCheckReason why;
+    return CheckFileHead(head, kSignature, why);
 }
 
 bool TJwcData::FileIn(const QString& FName) {

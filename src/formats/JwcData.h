@@ -7,6 +7,7 @@
 // while reading.
 
 #include "formats/ByteCursor.h"
+#include "formats/FileCheck.h"
 #include "formats/JwcTypes.h"
 
 #include <QByteArray>
@@ -40,8 +41,12 @@ public:
     void DataInit();
     void DataFree() { DataInit(); }
 
-    // True when the file starts with the JWC signature.
-    static bool FileCheck(const QString& FName);
+    // True when the file starts with the JWC signature; why records the reason when not.
+    static bool FileCheck(const QString& FName, FileCheckReason& why);
+    static bool FileCheck(const QString& FName) {
+        FileCheckReason why;
+        return FileCheck(FName, why);
+    }
     // The same on the file's first bytes.
     static bool FileCheckBytes(QByteArrayView head);
 
@@ -70,15 +75,11 @@ private:
 // which the two formats have in common.
 namespace jwcio {
 
-inline constexpr qsizetype kSignatureSize = 20;
 inline constexpr qsizetype kHeaderBlockSize = 200;
 inline constexpr qsizetype kLineRecordSize = 22;
 inline constexpr qsizetype kArcRecordSize = 32;
 inline constexpr qsizetype kMojiRecordSize = 24;
 inline constexpr qsizetype kTenRecordSize = 12;
-
-// True when the first 20 bytes, decoded, equal the signature.
-bool SignatureMatches(QByteArrayView head, QStringView signature);
 
 // One header block read: up to 200 bytes; raises JwIoError when nothing is left.
 QByteArrayView ReadHeaderBlock(ByteCursor& file);

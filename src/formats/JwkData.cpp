@@ -11,7 +11,7 @@ namespace qelt {
 
 namespace {
 
-constexpr QStringView kJwkSignature = u"jw_cad(c)sym........";
+constexpr FileSignature kSignature{u"jw_cad(c)sym........"};
 constexpr qsizetype kMojiTypeCount = 12;
 constexpr int kBlock2Fields = 9;
 // A scale at or below this is no scale at all.
@@ -61,12 +61,13 @@ void TJwkData::DataDefaultSet() {
     std::copy(kDefaultMojiTypes.begin(), kDefaultMojiTypes.end(), EntMjtp.begin() + 1);
 }
 
-bool TJwkData::FileCheck(const QString& FName) {
-    return FileCheckBytes(QByteArrayView(ReadFileBytes(FName, jwcio::kSignatureSize)));
+bool TJwkData::FileCheck(const QString& FName, FileCheckReason& why) {
+    return CheckFile(FName, kSignature, why);
 }
 
 bool TJwkData::FileCheckBytes(QByteArrayView head) {
-    return jwcio::SignatureMatches(head, kJwkSignature);
+    FileCheckReason why;
+    return CheckFileHead(head, kSignature, why);
 }
 
 bool TJwkData::FileIn(const QString& FName) {

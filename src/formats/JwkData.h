@@ -6,6 +6,7 @@
 // text types or temporary points. Coordinates are full-size millimetres, kept as read.
 
 #include "formats/ByteCursor.h"
+#include "formats/FileCheck.h"
 #include "formats/JwcTypes.h"
 
 #include <QByteArrayView>
@@ -35,8 +36,12 @@ public:
     // The header's identification and the text types every JWK figure is shown with.
     void DataDefaultSet();
 
-    // True when the file starts with the JWK signature.
-    static bool FileCheck(const QString& FName);
+    // True when the file starts with the JWK signature; why records the reason when not.
+    static bool FileCheck(const QString& FName, FileCheckReason& why);
+    static bool FileCheck(const QString& FName) {
+        FileCheckReason why;
+        return FileCheck(FName, why);
+    }
     // The same on the file's first bytes.
     static bool FileCheckBytes(QByteArrayView head);
 

@@ -7,14 +7,14 @@
 namespace qelt {
 namespace {
 
-constexpr const char* kSignature = "JwsData";
 constexpr qsizetype kSignatureSize = 7;
 // Between the signature and the version: 193 bytes Jw_cad leaves unused.
 constexpr qsizetype kUnusedSize = 193;
+constexpr FileSignature kSignature{u"JwsData", kSignatureSize + kUnusedSize, 230, 700};
 constexpr int kGroups = 16;
 
 bool versionAccepted(int32_t v) {
-    return v >= 230 && v <= 700;
+    return v >= kSignature.minVersion && v <= kSignature.maxVersion;
 }
 
 } // namespace
@@ -47,13 +47,8 @@ void TJwsData::BindImageInit() {
     BindImageN = 0;
 }
 
-bool TJwsData::FileCheck(const QString& FName) {
-    const QByteArray head = ReadFileBytes(FName, kSignatureSize + kUnusedSize + 4);
-    if (head.size() < kSignatureSize + kUnusedSize + 4) return false;
-    if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
-        return false;
-    return versionAccepted(
-        LoadLittleEndian<int32_t>(head.constData() + kSignatureSize + kUnusedSize));
+bool TJwsData::FileCheck(const QString& FName, FileCheckReason& why) {
+    return CheckFile(FName, kSignature, why);
 }
 
 // A file that cannot be read gives no bytes, which fail the header like a short file.
@@ -96,7 +91,7 @@ bool TJwsData::ReadHeader(ByteCursor& in) {
     TEntJwsHeader& h = Enthd;
     try {
         h.jwID = AnsiBytesToText(in.take(kSignatureSize));
-        if (h.jwID != QLatin1String(kSignature)) throw JwIoError("JWS-Header Error");
+        if (h.jwID != kSignature.text) throw JwIoError("JWS-Header Error");
         in.skip(kUnusedSize);
         in.read(h.jwVer);
         if (!versionAccepted(h.jwVer)) throw JwIoError("JWS-Version Error");

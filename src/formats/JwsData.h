@@ -4,6 +4,7 @@
 // stream as a JWW drawing (main entity list, then block definitions). A figure has no attribute
 // tables and no embedded images; its strings keep their control characters.
 
+#include "formats/FileCheck.h"
 #include "formats/JwObjectStream.h"
 #include "formats/JwwTypes.h"
 
@@ -48,7 +49,13 @@ public:
 
     void DataInit();
     void DataFree();
-    static bool FileCheck(const QString& FName);
+    // Whether the file starts with the signature and a version the reader takes; why records
+    // the reason when not.
+    static bool FileCheck(const QString& FName, FileCheckReason& why);
+    static bool FileCheck(const QString& FName) {
+        FileCheckReason why;
+        return FileCheck(FName, why);
+    }
     bool FileHeaderIn(const QString& FName);
     bool FileIn(const QString& FName);
     // The same two on the bytes of a whole file held in memory.

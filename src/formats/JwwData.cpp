@@ -1,5 +1,6 @@
 #include "formats/JwwData.h"
 
+#include "formats/FileCheck.h"
 #include "formats/GzipFile.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
@@ -12,8 +13,9 @@ namespace {
 
 constexpr int32_t kMinVersion = 220;
 constexpr int32_t kMaxVersion = 700;
-constexpr const char* kSignature = "JwwData.";
 constexpr qsizetype kSignatureSize = 8;
+// The signature, then the int32 version.
+constexpr FileSignature kSignature{u"JwwData.", kSignatureSize, kMinVersion, kMaxVersion};
 constexpr const char* kHeaderError = "JWW-Header Error";
 constexpr const char* kVersionError = "JWW-Version Error";
 
@@ -57,11 +59,7 @@ void repairSize(double& x, double& y, double& gap) {
 }
 
 bool hasGzExtension(const QString& name) {
-    try {
-        return LowerExtension(name) == QLatin1String(".gz");
-    } catch (...) {
-        return false;
-    }
+    return LowerExtension(name) == QLatin1String(".gz");
 }
 
 } // namespace
@@ -106,12 +104,8 @@ void TJwwData::DataFree() {
     DataInit();
 }
 
-bool TJwwData::FileCheck(const QString& FName) {
-    const QByteArray head = ReadFileBytes(FName, kSignatureSize + 4);
-    if (head.size() < kSignatureSize + 4) return false;
-    if (AnsiBytesToText(QByteArrayView(head).first(kSignatureSize)) != QLatin1String(kSignature))
-        return false;
-    return versionAccepted(LoadLittleEndian<int32_t>(head.constData() + kSignatureSize));
+bool TJwwData::FileCheck(const QString& FName, FileCheckReason& why) {
+    return CheckFile(FName, kSignature, why);
 }
 
 // A file that cannot be read gives no bytes, which fail the header like a short file.
@@ -177,7 +171,7 @@ void TJwwData::ReadHeaderFields(ByteCursor& in) {
     const auto str = [&] { return ReadStrClean(in, MojiEncode); };
 
     h.jwID = AnsiBytesToText(in.take(kSignatureSize));
-    if (h.jwID != QLatin1String(kSignature)) throw JwIoError(kHeaderError);
+    if (h.jwID != kSignature.text) throw JwIoError(kHeaderError);
     rd(h.jwVer);
     if (!versionAccepted(h.jwVer)) throw JwIoError(kVersionError);
     const int32_t v = h.jwVer;
@@ -393,7 +387,7 @@ bool ParseImageText(const QString& s, QString& file, double& w, double& h, doubl
     drr = 1;
     i1 = i2 = i3 = -1;
     bool result = true;
-    if (!s.startsWith(QStringView(kImageTextPrefix)) || !s.contains(u',')) return result;
+    if (!IsImageText(s) || !s.contains(u',')) return result;
 
     const qsizetype prefix = QStringView(kImageTextPrefix).size();
     qsizetype comma = s.indexOf(u',', prefix);

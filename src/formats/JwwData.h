@@ -7,6 +7,7 @@
 // "JWW-Version Error", "File I/O Error") are caught inside: the public operations answer false
 // and keep whatever was read.
 
+#include "formats/FileCheck.h"
 #include "formats/JwObjectStream.h"
 #include "formats/JwwTypes.h"
 
@@ -98,7 +99,13 @@ public:
 
     void DataInit();
     void DataFree();
-    static bool FileCheck(const QString& FName);
+    // Whether the file starts with the signature and a version the reader takes; why records
+    // the reason when not.
+    static bool FileCheck(const QString& FName, FileCheckReason& why);
+    static bool FileCheck(const QString& FName) {
+        FileCheckReason why;
+        return FileCheck(FName, why);
+    }
     bool FileHeaderIn(const QString& FName);
     bool FileIn(const QString& FName);
     // The same two on the bytes of a whole file held in memory.

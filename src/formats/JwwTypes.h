@@ -35,6 +35,10 @@ inline constexpr uint16_t kSolidOwnColor = 10;
 inline constexpr uint16_t kMojiVerticalFlag = 0x20;
 // Prefix of a text that stands for an image.
 inline constexpr const char16_t* kImageTextPrefix = u"^@BM";
+// Whether a text stands for an image.
+inline bool IsImageText(const QString& s) {
+    return s.startsWith(QStringView(kImageTextPrefix));
+}
 
 // Common attribute, the first field of every entity record (15 bytes in files after version 350,
 // 13 bytes without nPenWidth before).

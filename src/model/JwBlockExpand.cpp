@@ -45,43 +45,42 @@ bool IsVertical(const TEntJwwMoji& e) {
 // Maps base line, sizes, spacing and text type of `e` into `out` and turns its angle with the
 // base line. A vertical text runs along its height, so width and height swap around the map.
 // With a dimension value the base line is re-centred for that text.
-void MapMojiGeometry(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& out,
+void MapMojiGeometry(const TEntJwwMoji& e, const AffineMap& m, TEntJwwMoji& out,
                      const QString* value) {
     const bool vertical = IsVertical(e);
     const double sx = vertical ? e.dSizeY : e.dSizeX;
     const double sy = vertical ? e.dSizeX : e.dSizeY;
-    double x1, y1, x2, y2, mx, my, ms, rx, ry, rs;
-    int type;
-    const int type0 = static_cast<int>(e.nMojiShu);
-    if (value)
-        MapSunpoMoji(e.start_x, e.start_y, e.end_x, e.end_y, sx, sy, e.dKankaku, type0, *value, 1,
-                     m.x, m.y, m.r1, m.r2, m.r3, m.r4, x1, y1, x2, y2, mx, my, ms, rx, ry, rs,
-                     type);
-    else
-        MapMoji(e.start_x, e.start_y, e.end_x, e.end_y, sx, sy, e.dKankaku, type0, 1, m.x, m.y,
-                m.r1, m.r2, m.r3, m.r4, x1, y1, x2, y2, mx, my, ms, rx, ry, rs, type);
-    out.start_x = x1;
-    out.start_y = y1;
-    out.end_x = x2;
-    out.end_y = y2;
-    out.nMojiShu = static_cast<uint32_t>(type);
-    out.dSizeX = vertical ? ry : rx;
-    out.dSizeY = vertical ? rx : ry;
-    out.dKankaku = rs;
-    out.degKakudo = DirectionDeg(x2 - x1, y2 - y1);
+    const MojiBox box{.x1 = e.start_x,
+                      .y1 = e.start_y,
+                      .x2 = e.end_x,
+                      .y2 = e.end_y,
+                      .sizeX = sx,
+                      .sizeY = sy,
+                      .spacing = e.dKankaku,
+                      .type = static_cast<int>(e.nMojiShu)};
+    const MappedMoji o = value ? MapSunpoMoji(box, *value, m) : MapMoji(box, m);
+    out.start_x = o.box.x1;
+    out.start_y = o.box.y1;
+    out.end_x = o.box.x2;
+    out.end_y = o.box.y2;
+    out.nMojiShu = static_cast<uint32_t>(o.box.type);
+    out.dSizeX = vertical ? o.roundedY : o.roundedX;
+    out.dSizeY = vertical ? o.roundedX : o.roundedY;
+    out.dKankaku = o.roundedSpacing;
+    out.degKakudo = DirectionDeg(o.box.x2 - o.box.x1, o.box.y2 - o.box.y1);
 }
 
 // An image text names its picture's size and angle in its string: the size follows the map,
 // the angle turns with the base line, and the text lies flat along its new string.
-void MapImageText(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& out) {
+void MapImageText(const TEntJwwMoji& e, const AffineMap& m, TEntJwwMoji& out) {
     QString file;
     double w, h, drx, dry, drr, dan;
     int i1, i2, i3;
     ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
-    const double w2 = SizeRounded(std::hypot(m.r1 * w, m.r3 * w));
+    const double w2 = SizeRounded(std::hypot(m.a11 * w, m.a21 * w));
     // The height keeps the picture's proportions; a picture of no width has none, and its height
     // follows the map on its own.
-    const double h2 = SizeRounded(w != 0 ? w2 * h / w : std::hypot(m.r2 * h, m.r4 * h));
+    const double h2 = SizeRounded(w != 0 ? w2 * h / w : std::hypot(m.a12 * h, m.a22 * h));
     const double turn = RoundDigits(DirectionDeg(out.end_x - out.start_x, out.end_y - out.start_y) -
                                         DirectionDeg(e.end_x - e.start_x, e.end_y - e.start_y),
                                     2, 2);
@@ -100,35 +99,14 @@ void MapImageText(const TEntJwwMoji& e, const BlockTransform& m, TEntJwwMoji& ou
     out.degKakudo = 0;
 }
 
-// An ellipse or arc through a block's map. Blocks are mostly placed turned and evenly scaled,
-// perhaps mirrored; MapArc finds the mapped major axis of a turned ellipse by a numerical
-// search over hundreds of points, while under such a map the axis simply turns with the block.
-// So the arc is turned here and MapArc gets what remains, an even scale (and mirror), which it
-// maps directly. The arc is the same either way; its axis and start may be named differently
-// within rounding (a circle has no axis of its own).
-void MapArcThrough(const BlockTransform& m, double cx, double cy, double r, double k, double start,
-                   double sweep, double tilt, bool full, double& cxo, double& cyo, double& ro,
-                   double& ko, double& startO, double& sweepO, double& tiltO) {
-    double a11 = m.r1, a12 = m.r2, a21 = m.r3, a22 = m.r4;
-    const double tol = 1e-12 * (std::fabs(a11) + std::fabs(a12) + std::fabs(a21) + std::fabs(a22));
-    const bool turned = a12 != 0 || a21 != 0;
-    const bool even = std::fabs(a11 - a22) <= tol && std::fabs(a12 + a21) <= tol;
-    const bool evenMirrored = std::fabs(a11 + a22) <= tol && std::fabs(a12 - a21) <= tol;
-    if (turned && (even || evenMirrored)) {
-        // [[c, -s], [s, c]] turns by θ; [[c, s], [s, -c]] is diag(1, -1) after a turn by -θ.
-        const double scale = std::hypot(a11, a21);
-        const double turn = even ? std::atan2(a21, a11) : -std::atan2(a21, a11);
-        double x, y;
-        RotatePoint(x, y, cx, cy, 0, 0, turn);
-        cx = x;
-        cy = y;
-        tilt += turn;
-        a11 = scale;
-        a22 = even ? scale : -scale;
-        a12 = a21 = 0;
-    }
-    MapArc(cx, cy, r, k, start, sweep, tilt, full ? 1 : 0, 1, m.x, m.y, a11, a12, a21, a22, cxo,
-           cyo, ro, ko, startO, sweepO, tiltO);
+// The arc of an arc record, and of an arc solid: centre, radius, flatness in end_x and end_y,
+// tilt and start in DPoint2, sweep in DPoint3_x.
+EllipseArc ArcOf(const TEntJwwEnko& e) {
+    return {e.start_x,       e.start_y,     e.dHankei,        e.dHenpeiRitsu,
+            e.radKaishiKaku, e.radEnkoKaku, e.radKatamukiKaku};
+}
+EllipseArc ArcOf(const TEntJwwSolid& e) {
+    return {e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, e.DPoint3_x, e.DPoint2_x};
 }
 
 // The expandable members of one definition (nested insertions left out) and what they add.
@@ -232,7 +210,7 @@ void TJwData::ConvertEntitiesAndBlocks(const JwEntityLists& src) {
     const int32_t firstMember = EntNoN;
     // The only failure is a full model, which every later member would meet too.
     auto expand = [&](int32_t b, const DefinitionPlan& plan, const TEntJwwBlockDef& def,
-                      const BlockTransform& m) {
+                      const AffineMap& m) {
         for (const Member& mb : plan.members) {
             bool ok = false;
             switch (mb.type) {
@@ -263,7 +241,7 @@ void TJwData::ConvertEntitiesAndBlocks(const JwEntityLists& src) {
         const TEntJwwBlockTree& node = src.EntBlockTree[nb];
         const DefinitionPlan* plan = planOf(node);
         if (!plan) continue; // no definition has the inserted number
-        const BlockTransform m{node.x, node.y, node.r1, node.r2, node.r3, node.r4};
+        const AffineMap m{node.x, node.y, node.r1, node.r2, node.r3, node.r4};
         if (!expand(static_cast<int32_t>(nb), *plan, src.EntBlockDef[node.defno], m)) break;
     }
     ShowMembersByTheirInsertion(src, firstMember);
@@ -286,32 +264,39 @@ void TJwData::ShowMembersByTheirInsertion(const JwEntityLists& src, int32_t firs
     }
 }
 
-bool TJwData::ExpandBlkLine(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwLine& e) {
+bool TJwData::ExpandBlkLine(int32_t b, int32_t j, const AffineMap& m, const TEntJwwLine& e) {
     TEntJwwLine r = e;
-    MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
-                 r.start_x, r.start_y, r.end_x, r.end_y);
+    MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, m, r.start_x, r.start_y, r.end_x, r.end_y);
     return AddLine(r, b, j);
 }
 
-bool TJwData::ExpandBlkEnko(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwEnko& e) {
+bool TJwData::ExpandBlkEnko(int32_t b, int32_t j, const AffineMap& m, const TEntJwwEnko& e) {
     TEntJwwEnko r = e;
-    MapArcThrough(m, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKaishiKaku,
-                  e.radEnkoKaku, e.radKatamukiKaku, e.bZenEnFlg != 0, r.start_x, r.start_y,
-                  r.dHankei, r.dHenpeiRitsu, r.radKaishiKaku, r.radEnkoKaku, r.radKatamukiKaku);
+    const EllipseArc o = MapArc(ArcOf(e), e.bZenEnFlg != 0, m);
+    r.start_x = o.cx;
+    r.start_y = o.cy;
+    r.dHankei = o.r;
+    r.dHenpeiRitsu = o.k;
+    r.radKaishiKaku = o.start;
+    r.radEnkoKaku = o.sweep;
+    r.radKatamukiKaku = o.phi;
     return AddEnko(r, b, j);
 }
 
-bool TJwData::ExpandBlkTen(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwTen& e) {
+bool TJwData::ExpandBlkTen(int32_t b, int32_t j, const AffineMap& m, const TEntJwwTen& e) {
     TEntJwwTen r = e;
-    int code = 0;
-    MapTen(e.start_x, e.start_y, e.radKaitenKaku, e.dBairitsu, e.att.nPenStyle,
-           static_cast<int>(e.nCode), 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4, r.start_x, r.start_y,
-           r.radKaitenKaku, r.dBairitsu, code);
-    r.nCode = static_cast<uint32_t>(code);
+    const MarkerPoint p =
+        MapTen({e.start_x, e.start_y, e.radKaitenKaku, e.dBairitsu, static_cast<int>(e.nCode)},
+               e.att.nPenStyle, m);
+    r.start_x = p.x;
+    r.start_y = p.y;
+    r.radKaitenKaku = p.rot;
+    r.dBairitsu = p.scale;
+    r.nCode = static_cast<uint32_t>(p.code);
     return AddTen(r, b, j);
 }
 
-bool TJwData::ExpandBlkMoji(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwMoji& e) {
+bool TJwData::ExpandBlkMoji(int32_t b, int32_t j, const AffineMap& m, const TEntJwwMoji& e) {
     TEntJwwMoji r = e;
     MapMojiGeometry(e, m, r, nullptr);
     if (IsImageText(e.str)) MapImageText(e, m, r);
@@ -321,7 +306,7 @@ bool TJwData::ExpandBlkMoji(int32_t b, int32_t j, const BlockTransform& m, const
 // A dimension in a block: its pieces as in the drawing (without the tests for empty extension
 // lines and points), all on the dimension's layer. A value the map changes is measured anew
 // from the mapped dimension line when the value's format flags (0x2) ask for it.
-bool TJwData::ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSunpo& e) {
+bool TJwData::ExpandBlkSunpo(int32_t b, int32_t j, const AffineMap& m, const TEntJwwSunpo& e) {
     if (e.bSxfMode != 0) {
         if (!ExpandBlkLine(b, j, m, WithLayerOf(e.Ho1, e.att))) return false;
         if (!ExpandBlkLine(b, j, m, WithLayerOf(e.Ho2, e.att))) return false;
@@ -333,12 +318,11 @@ bool TJwData::ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, cons
     TEntJwwMoji r = WithLayerOf(e.Moji, e.att);
     const int flags = e.Moji.att.nPenWidth; // the value's format flags
     const int flags2 = e.Moji.att.sFlg;     // its marks
-    if (m.IsIdentity() || (flags & 0x2) == 0 || IsImageText(e.Moji.str)) {
+    if (m.hasIdentityLinearPart() || (flags & 0x2) == 0 || IsImageText(e.Moji.str)) {
         MapMojiGeometry(e.Moji, m, r, nullptr);
     } else {
-        const QString value =
-            SunpoValueText(e.Sen.start_x, e.Sen.start_y, e.Sen.end_x, e.Sen.end_y, flags, flags2,
-                           GroupScale(e.Sen.att.nGLayer), 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4);
+        const QString value = SunpoValueText(e.Sen.start_x, e.Sen.start_y, e.Sen.end_x, e.Sen.end_y,
+                                             flags, flags2, GroupScale(e.Sen.att.nGLayer), m);
         MapMojiGeometry(e.Moji, m, r, &value);
         r.str = value;
     }
@@ -348,14 +332,14 @@ bool TJwData::ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, cons
 // Quadrilaterals map their corners. Arc solids hold centre, radius, flatness, tilt, start,
 // sweep and a style-dependent value in their eight numbers; styles other than 105, 106 and 111
 // (only 101 is known besides) map like 101.
-bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSolid& e) {
+bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const AffineMap& m, const TEntJwwSolid& e) {
     TEntJwwSolid r = e;
     const int style = e.att.nPenStyle;
     if (style <= kMaxQuadStyle) {
-        MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, 1, m.x, m.y, m.r1, m.r2, m.r3, m.r4,
-                     r.start_x, r.start_y, r.end_x, r.end_y);
-        MapTwoPoints(e.DPoint2_x, e.DPoint2_y, e.DPoint3_x, e.DPoint3_y, 1, m.x, m.y, m.r1, m.r2,
-                     m.r3, m.r4, r.DPoint2_x, r.DPoint2_y, r.DPoint3_x, r.DPoint3_y);
+        MapTwoPoints(e.start_x, e.start_y, e.end_x, e.end_y, m, r.start_x, r.start_y, r.end_x,
+                     r.end_y);
+        MapTwoPoints(e.DPoint2_x, e.DPoint2_y, e.DPoint3_x, e.DPoint3_y, m, r.DPoint2_x,
+                     r.DPoint2_y, r.DPoint3_x, r.DPoint3_y);
         return AddSolid(r, b, j);
     }
     const double sweep = e.DPoint3_x;
@@ -368,8 +352,14 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, cons
         full = std::trunc(extra) != 0;
     else // 101 and styles without a rule of their own
         full = std::trunc(extra) == 100;
-    MapArcThrough(m, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_y, sweep, e.DPoint2_x, full,
-                  r.start_x, r.start_y, r.end_x, r.end_y, r.DPoint2_y, r.DPoint3_x, r.DPoint2_x);
+    const EllipseArc o = MapArc(ArcOf(e), full, m);
+    r.start_x = o.cx;
+    r.start_y = o.cy;
+    r.end_x = o.r;
+    r.end_y = o.k;
+    r.DPoint2_y = o.start;
+    r.DPoint3_x = o.sweep;
+    r.DPoint2_x = o.phi;
     if (ring) {
         // The inner ellipse: the same flatness, or for an even ring the flatness that keeps its
         // width (outer minor − outer major + inner radius, over the inner radius).
@@ -378,9 +368,10 @@ bool TJwData::ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, cons
             const double l = (e.end_x * e.end_y - e.end_x) / extra + 1;
             if (l > 1e-14 && std::isfinite(l)) flat = l;
         }
-        double cx, cy, k, s, w, phi;
-        MapArcThrough(m, e.start_x, e.start_y, extra, flat, e.DPoint2_y, sweep, e.DPoint2_x, full,
-                      cx, cy, r.DPoint3_y, k, s, w, phi);
+        EllipseArc inner = ArcOf(e);
+        inner.r = extra;
+        inner.k = flat;
+        r.DPoint3_y = MapArc(inner, full, m).r;
     }
     return AddSolid(r, b, j);
 }

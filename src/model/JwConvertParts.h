@@ -3,9 +3,6 @@
 
 #include "formats/JwwTypes.h"
 
-#include <QString>
-#include <QStringView>
-
 namespace qelt {
 
 // A record of a dimension carries the dimension's group and layer, not its own.
@@ -35,11 +32,6 @@ inline MojiArgs MojiArgsOf(const TEntJwwMoji& e) {
     const int style = type >= 30000 ? 3 : type >= 20000 ? 1 : type >= 10000 ? 2 : 0;
     return {vertical ? e.dSizeX : e.dSizeY, vertical ? e.dSizeY : e.dSizeX, style,
             vertical ? QLatin1Char('@') + e.strFontName : e.strFontName};
-}
-
-// A text that stands for an image.
-inline bool IsImageText(const QString& s) {
-    return s.startsWith(QStringView(kImageTextPrefix));
 }
 
 } // namespace qelt

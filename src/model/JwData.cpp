@@ -28,11 +28,6 @@ template <typename R> const TEntJwwAttr* AttrAt(const QList<R>& list, int32_t i)
 
 } // namespace
 
-bool BlockTransform::IsIdentity() const {
-    return std::fabs(r1 - 1) <= 1e-14 && std::fabs(r2) <= 1e-14 && std::fabs(r3) <= 1e-14 &&
-           std::fabs(r4 - 1) <= 1e-14;
-}
-
 TJwData::TJwData(JwState& state) : state_(state) {
     DataInit();
 }

@@ -23,6 +23,7 @@
 #include "formats/JwwData.h"
 #include "formats/JwwTypes.h"
 #include "render/JwState.h"
+#include "util/Geometry.h"
 
 #include <QList>
 #include <QString>
@@ -63,15 +64,6 @@ struct TEntJwNo {
     // the outermost insertion it was expanded from, since a block is shown or hidden as a whole
     // by the layer it is inserted on, whatever layers its members were drawn on.
     int32_t Lay = 0;
-};
-
-// The affine map of a block-tree node: X = x + r1·u + r2·v, Y = y + r3·u + r4·v.
-struct BlockTransform {
-    double x = 0, y = 0;
-    double r1 = 1, r2 = 0, r3 = 0, r4 = 1;
-
-    // The linear part within 1e-14 of the identity (the translation does not matter).
-    bool IsIdentity() const;
 };
 
 // The most draw-order entries (and so records) a model holds. Block insertions multiply a
@@ -233,12 +225,12 @@ private:
 
     // Block members, mapped by node b's transform m; j is the member's index in the
     // definition. False when the model is full.
-    bool ExpandBlkLine(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwLine& e);
-    bool ExpandBlkEnko(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwEnko& e);
-    bool ExpandBlkTen(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwTen& e);
-    bool ExpandBlkMoji(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwMoji& e);
-    bool ExpandBlkSunpo(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSunpo& e);
-    bool ExpandBlkSolid(int32_t b, int32_t j, const BlockTransform& m, const TEntJwwSolid& e);
+    bool ExpandBlkLine(int32_t b, int32_t j, const AffineMap& m, const TEntJwwLine& e);
+    bool ExpandBlkEnko(int32_t b, int32_t j, const AffineMap& m, const TEntJwwEnko& e);
+    bool ExpandBlkTen(int32_t b, int32_t j, const AffineMap& m, const TEntJwwTen& e);
+    bool ExpandBlkMoji(int32_t b, int32_t j, const AffineMap& m, const TEntJwwMoji& e);
+    bool ExpandBlkSunpo(int32_t b, int32_t j, const AffineMap& m, const TEntJwwSunpo& e);
+    bool ExpandBlkSolid(int32_t b, int32_t j, const AffineMap& m, const TEntJwwSolid& e);
 
     // What JWW and JWS share: room for everything at once (growing the lists later would copy
     // every converted record again), the main list with dimensions decomposed, then every node

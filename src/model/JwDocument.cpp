@@ -19,12 +19,7 @@ const QString kNoDrawTime = QStringLiteral("0 : 00");
 } // namespace
 
 JwFileKind KindOfFile(const QString& path) {
-    QString ext;
-    try {
-        ext = LowerExtension(path);
-    } catch (...) {
-        return JwFileKind::None;
-    }
+    const QString ext = LowerExtension(path);
     if (ext == QLatin1String(".jww")) return JwFileKind::Jww;
     if (ext == QLatin1String(".jws")) return JwFileKind::Jws;
     if (ext == QLatin1String(".jwc")) return JwFileKind::Jwc;

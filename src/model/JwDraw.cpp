@@ -19,7 +19,7 @@ constexpr uint16_t kHojoColor = 9; // auxiliary (construction) entities
 constexpr uint16_t kHojoStyle = 9;
 
 bool IsImageText(const TEntJwwMoji& e) {
-    return e.str.startsWith(QLatin1String("^@BM"));
+    return qelt::IsImageText(e.str);
 }
 
 } // namespace

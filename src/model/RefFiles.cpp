@@ -248,12 +248,7 @@ QString SearchRefFileName(const QString& fn) {
     const QString folder = FolderOfFile(fn);
     if (folder.isEmpty()) return {};
     for (const QString& name : ListFileNames(folder, QStringLiteral("*"))) {
-        QString ext;
-        try {
-            ext = LowerExtension(name);
-        } catch (...) {
-            continue;
-        }
+        const QString ext = LowerExtension(name);
         if (kSkipped.contains(ext) || ext.mid(1, 2) == QLatin1String("bk")) continue;
         const QStringList lines = ReadAnsiLines(folder + name, kFirstLineLimit);
         if (lines.isEmpty()) continue;

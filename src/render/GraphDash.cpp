@@ -18,6 +18,159 @@ constexpr double kEps = 1e-10;
 constexpr long kMaxSteps = 1'000'000;
 // Beyond this many periods along one segment a double no longer keeps the pattern's phase.
 constexpr double kMaxPeriods = 1e12;
+// Gaps narrower than this many pixels would not show.
+constexpr double kMinGapPixels = 0.5;
+
+// A line type's pattern as the walk reads it.
+struct DashPattern {
+    std::array<double, TjwvLtype::kMaxSeg> pat{};
+    int seg = 0;
+    double amp = 0; // zig-zag amplitude; 0 for dashes
+    bool zigzag = false;
+    double period = 0; // the elements' lengths added up
+    double gap = 0;    // the widest gap; for a zig-zag its amplitude
+};
+
+DashPattern ReadPattern(const TgraAttribute& att, int typ, int seg) {
+    DashPattern p;
+    p.seg = seg;
+    att.GetAttrTyppat(typ, p.pat);
+    p.amp = att.GetAttrTypamp(typ);
+    p.zigzag = std::fabs(p.amp) >= kEps;
+    for (int j = 0; j < seg; ++j) {
+        p.period += std::fabs(p.pat[j]);
+        if (p.pat[j] < 0) p.gap = std::max(p.gap, -p.pat[j]);
+    }
+    if (p.zigzag) p.gap = std::fabs(p.amp);
+    return p;
+}
+
+// Whether the line is drawn solid after all: its gaps would not show, or its period is taken
+// from elements that a stale or damaged table leaves empty or not numbers, which would make the
+// walk step by nothing.
+bool DrawnSolid(const DashPattern& p, double scale, double drawMinTen) {
+    if (p.gap * scale < kMinGapPixels) return true;
+    return !std::isfinite(p.period) || !std::isfinite(p.amp) || !(p.period * scale > drawMinTen);
+}
+
+// Where a walk stands in the pattern: element k, of which u mm are used.
+struct DashPhase {
+    int k = 0;
+    double u = 0;
+};
+
+// A segment continues the last one's pattern when it starts where that one ended, on the same
+// layer and line type; otherwise the pattern starts afresh.
+DashPhase ContinuedPhase(const TGraph& g, int lay, int typ, double x1, double y1, int seg) {
+    DashPhase p;
+    if (lay == g.LastLay && typ == g.LastTyp && std::fabs(g.LastX - x1) <= kEps &&
+        std::fabs(g.LastY - y1) <= kEps) {
+        p = {g.LastSeg, g.LastLen};
+    }
+    if (p.k < 0 || p.k >= seg) p = {};
+    return p;
+}
+
+void KeepPhase(TGraph& g, int lay, int typ, double x2, double y2, DashPhase p) {
+    g.LastLay = lay;
+    g.LastTyp = typ;
+    g.LastX = x2;
+    g.LastY = y2;
+    g.LastSeg = p.k;
+    g.LastLen = p.u;
+}
+
+// Walks a segment element by element and draws its dashes (or zig-zag legs) with GLLine, which
+// turns, clips and maps each piece. Only the stretch [from, to] along the segment, the part that
+// can reach the window, is walked piece by piece; whole periods before and after it are stepped
+// over.
+class DashWalker {
+public:
+    DashWalker(TGraph& g, const DashPattern& p, double x1, double y1, double x2, double y2,
+               double length, double from, double to)
+        : g_(g), p_(p), x2_(x2), y2_(y2), ux_((x2 - x1) / length), uy_((y2 - y1) / length),
+          leftX_(-p.amp * uy_), leftY_(p.amp * ux_), from_(from), to_(to), qx_(x1), qy_(y1),
+          rx_(x1), ry_(y1), v_(length) {}
+
+    // Walks from `phase` to the segment's end and answers where the pattern stands there.
+    DashPhase Walk(DashPhase phase) {
+        long steps = 0;
+        for (;;) {
+            if (steps > 0) skipHidden();
+            if (++steps > kMaxSteps) to_ = -1;
+            const double elem = p_.pat[phase.k];
+            double d = std::max(0.0, std::fabs(elem) - phase.u);
+            if (d > v_) d = v_;
+            drawPiece(elem, d, v_ - d <= kEps);
+            travelled_ += d;
+            v_ -= d;
+            if (v_ <= kEps) {
+                phase.u += d;
+                return phase;
+            }
+            phase.k = (phase.k + 1) % p_.seg;
+            phase.u = 0;
+        }
+    }
+
+private:
+    // At an element boundary: whole periods bring the walk back to this element, so those lying
+    // wholly before or after the visible stretch are stepped over.
+    void skipHidden() {
+        const double period = p_.period;
+        double skip = 0;
+        if (travelled_ + 2 * period < from_) {
+            skip = std::floor((from_ - travelled_) / period) - 1;
+        } else if (travelled_ > to_ && v_ > 2 * period) {
+            skip = std::floor(v_ / period) - 1;
+        }
+        if (skip < 1) return;
+        const double len = skip * period;
+        qx_ += len * ux_;
+        qy_ += len * uy_;
+        rx_ += len * ux_;
+        ry_ += len * uy_;
+        travelled_ += len;
+        v_ -= len;
+    }
+
+    // The piece of element `elem` that is d long; the last piece ends on the segment's end.
+    void drawPiece(double elem, double d, bool last) {
+        const double nx = last ? x2_ : qx_ + d * ux_;
+        const double ny = last ? y2_ : qy_ + d * uy_;
+        if (p_.zigzag) {
+            // Vertices lie a quarter turn to the left of the line for a positive element, to
+            // the right for a negative one; the last one is the end point itself.
+            double vx = nx, vy = ny;
+            if (!last && elem > 0) {
+                vx += leftX_;
+                vy += leftY_;
+            } else if (!last && elem < 0) {
+                vx -= leftX_;
+                vy -= leftY_;
+            }
+            g_.GLLine(rx_, ry_, vx, vy);
+            rx_ = vx;
+            ry_ = vy;
+        } else if (elem >= 0) {
+            g_.GLLine(qx_, qy_, nx, ny); // a zero element becomes a dot
+        }
+        qx_ = nx;
+        qy_ = ny;
+    }
+
+    TGraph& g_;
+    const DashPattern& p_;
+    const double x2_, y2_;
+    const double ux_, uy_;       // unit direction
+    const double leftX_, leftY_; // the zig-zag offset to the left
+    const double from_;
+    double to_;
+    double qx_, qy_; // current point on the line
+    double rx_, ry_; // previous zig-zag vertex
+    double v_;       // length still to walk
+    double travelled_ = 0;
+};
 
 } // namespace
 
@@ -59,116 +212,20 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     GLRotPt(rx2, ry2);
     if (ClipSegment(rx1, ry1, rx2, ry2, ViewWindow()) == 2) return kDrawOutside;
 
-    std::array<double, TjwvLtype::kMaxSeg> pat{};
-    att.GetAttrTyppat(typ, pat);
-    const double amp = att.GetAttrTypamp(typ);
-    const bool zigzag = std::fabs(amp) >= kEps;
-    double period = 0;
-    double gap = 0;
-    for (int j = 0; j < seg; ++j) {
-        period += std::fabs(pat[j]);
-        if (pat[j] < 0) gap = std::max(gap, -pat[j]);
-    }
-    if (zigzag) gap = std::fabs(amp);
-    if (gap * scale < 0.5) return GLLine(x1, y1, x2, y2);
-    // A period taken from the elements themselves: a stale or damaged table must not make the
-    // walk below step by nothing.
-    if (!std::isfinite(period) || !std::isfinite(amp) || !(period * scale > DrawMinTen)) {
-        return GLLine(x1, y1, x2, y2);
-    }
+    const DashPattern p = ReadPattern(att, typ, seg);
+    if (DrawnSolid(p, scale, DrawMinTen)) return GLLine(x1, y1, x2, y2);
 
     QLineF screen;
     const int code = mapSegment(rx1, ry1, rx2, ry2, screen);
     if (code == kDrawDot) return kDrawDot; // the continuation stays as it was
-    double v = PointDistance(x1, y1, x2, y2);
-    if (v / period > kMaxPeriods) return GLLine(x1, y1, x2, y2);
+    const double length = PointDistance(x1, y1, x2, y2);
+    if (length / p.period > kMaxPeriods) return GLLine(x1, y1, x2, y2);
 
-    int k = 0;
-    double u = 0;
-    if (lay == LastLay && typ == LastTyp && std::fabs(LastX - x1) <= kEps &&
-        std::fabs(LastY - y1) <= kEps) {
-        k = LastSeg;
-        u = LastLen;
-    }
-    if (k < 0 || k >= seg) {
-        k = 0;
-        u = 0;
-    }
-
-    // The unit direction and the zig-zag offsets a quarter turn to either side.
-    const double ux = (x2 - x1) / v, uy = (y2 - y1) / v;
-    const double leftX = -amp * uy, leftY = amp * ux;
-
-    // Only the stretch that can reach the window is walked piece by piece.
     double from = 0, to = 0;
-    const double reach = (zigzag ? std::fabs(amp) : 0) + period * 1e-6;
+    const double reach = (p.zigzag ? std::fabs(p.amp) : 0) + p.period * 1e-6;
     if (!visibleSpan(x1, y1, x2, y2, reach, from, to)) from = to = -1;
-
-    double qx = x1, qy = y1; // current point on the line
-    double rx = x1, ry = y1; // previous zig-zag vertex
-    double travelled = 0;
-    long steps = 0;
-    for (;;) {
-        if (steps > 0) {
-            // At an element boundary: whole periods bring the walk back to this element, so
-            // those lying wholly before or after the visible stretch are stepped over.
-            double skip = 0;
-            if (travelled + 2 * period < from) {
-                skip = std::floor((from - travelled) / period) - 1;
-            } else if (travelled > to && v > 2 * period) {
-                skip = std::floor(v / period) - 1;
-            }
-            if (skip >= 1) {
-                const double len = skip * period;
-                qx += len * ux;
-                qy += len * uy;
-                rx += len * ux;
-                ry += len * uy;
-                travelled += len;
-                v -= len;
-            }
-        }
-        if (++steps > kMaxSteps) to = -1;
-
-        const double elem = pat[k];
-        double d = std::max(0.0, std::fabs(elem) - u);
-        if (d > v) d = v;
-        const bool last = v - d <= kEps;
-        const double nx = last ? x2 : qx + d * ux;
-        const double ny = last ? y2 : qy + d * uy;
-        if (zigzag) {
-            double vx = nx, vy = ny;
-            if (!last && elem > 0) {
-                vx += leftX;
-                vy += leftY;
-            } else if (!last && elem < 0) {
-                vx -= leftX;
-                vy -= leftY;
-            }
-            GLLine(rx, ry, vx, vy);
-            rx = vx;
-            ry = vy;
-        } else if (elem >= 0) {
-            GLLine(qx, qy, nx, ny); // a zero element becomes a dot
-        }
-        qx = nx;
-        qy = ny;
-        travelled += d;
-        v -= d;
-        if (v <= kEps) {
-            u += d;
-            break;
-        }
-        k = (k + 1) % seg;
-        u = 0;
-    }
-
-    LastLay = lay;
-    LastTyp = typ;
-    LastX = x2;
-    LastY = y2;
-    LastSeg = k;
-    LastLen = u;
+    DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
+    KeepPhase(*this, lay, typ, x2, y2, walker.Walk(ContinuedPhase(*this, lay, typ, x1, y1, seg)));
     return code;
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 namespace qelt {
 
@@ -21,11 +20,7 @@ constexpr double kDegToRad = std::numbers::pi / 180;
 
 bool knownImageKind(const QString& fn) {
     static const QStringList kinds = {".bmp", ".png", ".tif", ".tiff", ".jpg", ".jpeg", ".gif"};
-    try {
-        return kinds.contains(LowerExtension(fn));
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
+    return kinds.contains(LowerExtension(fn));
 }
 
 // Whether a relative name stays inside the folder it is joined to: no "..", not absolute.

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <stdexcept>
 
 namespace qelt {
 namespace {
@@ -145,7 +144,7 @@ QString FileNameOnly(const QString& path) {
 }
 
 QString LowerExtension(const QString& path) {
-    if (hasForbiddenChar(path)) throw std::invalid_argument("path contains a NUL character");
+    if (hasForbiddenChar(path)) return {};
     const qsizetype dot = extensionDot(path);
     return dot < 0 ? QString() : LowerCaseText(path.mid(dot));
 }
@@ -211,8 +210,18 @@ int AlwaysOne() {
 }
 
 QByteArray ReadFileBytes(const QString& path, qint64 maxBytes) {
+    QString error;
+    return ReadFileBytes(path, maxBytes, error);
+}
+
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes, QString& error) {
+    error.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Qt words a folder in its own way; this is how the system says it.
+        error = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        return {};
+    }
     return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Paths, special folders, file and folder tests, folder listings and Japanese era dates.
-// Every function answers false or an empty text instead of throwing, except LowerExtension.
+// Every function answers false or an empty text instead of throwing.
 //
 // Paths qelt makes use "/". Functions that split or inspect names stored in drawings
 // accept both "\" and "/" as delimiters, since Jw_cad writes Windows paths.
@@ -28,7 +28,8 @@ QChar PathDelimiter();
 QString WithPathDelimiter(const QString& s);
 QString FolderOfFile(const QString& path);
 QString FileNameOnly(const QString& path);
-// Throws std::invalid_argument for a path with characters not allowed in paths.
+// The extension with its dot, lower-cased; empty when there is none or the path has characters
+// not allowed in paths.
 QString LowerExtension(const QString& path);
 QString ReplaceExtension(const QString& path, const QString& ext);
 // XDG folders: 1, 2, 11 the user's data folder (~/.local/share); 3 the temporary folder;
@@ -48,6 +49,9 @@ bool EraseFolder(const QString& path);
 // The file's bytes, at most maxBytes of them (all when negative); empty when it cannot be read.
 // Readers take a whole drawing into memory once and parse it from there.
 QByteArray ReadFileBytes(const QString& path, qint64 maxBytes = -1);
+// The same; when the file cannot be read, error says why in the system's words ("No such file
+// or directory", "Is a directory"), else it is empty.
+QByteArray ReadFileBytes(const QString& path, qint64 maxBytes, QString& error);
 
 // --- Listings (returned by value; folder ends with a delimiter) ----------------------------
 QList<TFileField> ListFolders(const QString& folder);

@@ -15,19 +15,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180;
 
-struct AffineMap {
-    double d, tx, ty, a11, a12, a21, a22;
-
-    void apply(double x, double y, double& xo, double& yo) const {
-        xo = (tx + a11 * x + a12 * y) / d;
-        yo = (ty + a21 * x + a22 * y) / d;
-    }
-    bool hasIdentityLinearPart() const {
-        return std::fabs(a11 - 1) <= 1e-14 && std::fabs(a12) <= 1e-14 && std::fabs(a21) <= 1e-14 &&
-               std::fabs(a22 - 1) <= 1e-14;
-    }
-};
-
 // Squared quantities are snapped to a multiple of 1e-12 so that a tangency computed with
 // rounding noise still counts as one touching point rather than zero or two.
 double RoundToPico(double v) {
@@ -269,11 +256,10 @@ void ExtentAdd(double& minX, double& minY, double& maxX, double& maxY, double x,
 }
 
 void ExtentAddMapped(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
-                     double tx, double ty, double a11, double a12, double a21, double a22,
-                     double d) {
+                     const AffineMap& m) {
     if (!InExtentRange(x, y)) return;
     double px, py;
-    AffineMap{d, tx, ty, a11, a12, a21, a22}.apply(x, y, px, py);
+    m.apply(x, y, px, py);
     if (IsNumberPair(px, py)) GrowExtent(minX, minY, maxX, maxY, px, py);
 }
 
@@ -584,174 +570,234 @@ bool PointInPolygon(double x, double y, std::span<const TDPoint> pts) {
 
 // --- Affine mapping of entities -------------------------------------------------------------
 
-void MapTwoPoints(double x1, double y1, double x2, double y2, double d, double tx, double ty,
-                  double a11, double a12, double a21, double a22, double& x1o, double& y1o,
-                  double& x2o, double& y2o) {
-    const AffineMap m{d, tx, ty, a11, a12, a21, a22};
+bool AffineMap::hasIdentityLinearPart() const {
+    return std::fabs(a11 - 1) <= 1e-14 && std::fabs(a12) <= 1e-14 && std::fabs(a21) <= 1e-14 &&
+           std::fabs(a22 - 1) <= 1e-14;
+}
+
+void MapTwoPoints(double x1, double y1, double x2, double y2, const AffineMap& m, double& x1o,
+                  double& y1o, double& x2o, double& y2o) {
     m.apply(x1, y1, x1o, y1o);
     m.apply(x2, y2, x2o, y2o);
 }
 
-void MapTen(double x, double y, double rot, double scale, int penStyle, int code, double d,
-            double tx, double ty, double a11, double a12, double a21, double a22, double& xo,
-            double& yo, double& rotO, double& scaleO, int& codeO) {
-    const AffineMap m{d, tx, ty, a11, a12, a21, a22};
-    m.apply(x, y, xo, yo);
-    if (penStyle != 100) {
-        rotO = 0;
-        scaleO = 1;
-        codeO = 0;
-        return;
-    }
+MarkerPoint MapTen(const MarkerPoint& p, int penStyle, const AffineMap& m) {
+    MarkerPoint o;
+    m.apply(p.x, p.y, o.x, o.y);
+    if (penStyle != 100) return o; // no marker: rotation 0, scale 1, code 0
     double ax, ay;
-    m.apply(x + 10, y, ax, ay);
-    rotO = rot + VectorAngle(ax - xo, ay - yo) + (a11 < 0 ? kPi : 0);
-    scaleO = scale;
-    codeO = code;
+    m.apply(p.x + 10, p.y, ax, ay);
+    o.rot = p.rot + VectorAngle(ax - o.x, ay - o.y) + (m.a11 < 0 ? kPi : 0);
+    o.scale = p.scale;
+    o.code = p.code;
+    return o;
 }
 
-void MapArc(double cx, double cy, double r, double k, double start, double sweep, double phi,
-            int full, double d, double tx, double ty, double a11, double a12, double a21,
-            double a22, double& cxo, double& cyo, double& ro, double& ko, double& startO,
-            double& sweepO, double& phiO) {
-    // Every caller passes d = 1; applying it like MapTwoPoints keeps arcs and lines together
-    // should that ever change.
-    const AffineMap m{d, tx, ty, a11, a12, a21, a22};
-    m.apply(cx, cy, cxo, cyo);
-    // EllipsePoint and RotatePoint with the sines and cosines of the fixed angles taken once:
-    // the same arithmetic, so the same results, at a third of the cost.
-    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
-    auto mapped = [&](double t, double& x, double& y) {
-        const double u = r * std::cos(t);
-        const double v = r * k * std::sin(t);
-        m.apply(cx + u * cosPhi - v * sinPhi, cy + u * sinPhi + v * cosPhi, x, y);
-    };
-    auto reach = [&](double t) {
+namespace {
+
+// An ellipse's points through an affine map. EllipsePoint and RotatePoint with the sines and
+// cosines of the fixed angles taken once: the same arithmetic, so the same results, at a third of
+// the cost. Every caller passes d = 1; applying it like MapTwoPoints keeps arcs and lines together
+// should that ever change.
+class MappedEllipse {
+public:
+    MappedEllipse(const EllipseArc& a, const AffineMap& m)
+        : a_(a), m_(m), cosPhi_(std::cos(a.phi)), sinPhi_(std::sin(a.phi)) {
+        m.apply(a.cx, a.cy, cx_, cy_);
+    }
+
+    double cx() const { return cx_; }
+    double cy() const { return cy_; }
+    // The image of the point at parameter t.
+    void point(double t, double& x, double& y) const {
+        const double u = a_.r * std::cos(t);
+        const double v = a_.r * a_.k * std::sin(t);
+        m_.apply(a_.cx + u * cosPhi_ - v * sinPhi_, a_.cy + u * sinPhi_ + v * cosPhi_, x, y);
+    }
+    // How far that image lies from the mapped centre.
+    double reach(double t) const {
         double x, y;
-        mapped(t, x, y);
-        return std::hypot(x - cxo, y - cyo);
-    };
+        point(t, x, y);
+        return std::hypot(x - cx_, y - cy_);
+    }
 
-    // Parameter whose image is an end of the mapped major axis. A scale or mirror along the
-    // axes keeps parameter 0 there; otherwise search for the farthest mapped point.
-    const bool conformal = std::fabs(std::fabs(a11) - std::fabs(a22)) <= 1e-14 &&
-                           std::fabs(a12) <= 1e-14 && std::fabs(a21) <= 1e-14;
+private:
+    const EllipseArc& a_;
+    const AffineMap& m_;
+    const double cosPhi_, sinPhi_;
+    double cx_ = 0, cy_ = 0;
+};
+
+// A scale or mirror along the axes: it keeps the ellipse's axes on the drawing's axes.
+bool KeepsAxes(const AffineMap& m) {
+    return std::fabs(std::fabs(m.a11) - std::fabs(m.a22)) <= 1e-14 && std::fabs(m.a12) <= 1e-14 &&
+           std::fabs(m.a21) <= 1e-14;
+}
+
+// A map that turns and scales evenly, perhaps mirrored, as blocks are mostly inserted: it
+// stretches every direction alike.
+bool ScalesEvenly(const AffineMap& m) {
+    const double a11 = m.a11, a12 = m.a12, a21 = m.a21, a22 = m.a22;
+    const double tol = 1e-12 * (std::fabs(a11) + std::fabs(a12) + std::fabs(a21) + std::fabs(a22));
+    const bool even = std::fabs(a11 - a22) <= tol && std::fabs(a12 + a21) <= tol;
+    const bool mirrored = std::fabs(a11 + a22) <= tol && std::fabs(a12 - a21) <= tol;
+    return even || mirrored;
+}
+
+// The parameter in [0, π] whose image lies farthest from the mapped centre, an end of the mapped
+// major axis: eleven samples, then fifteen passes of 21 samples each around the best so far at a
+// tenth of the step. The first best found is kept.
+double FarthestParameter(const MappedEllipse& image) {
     double e = 0;
-    if (!conformal) {
-        double best = -HUGE_VAL;
-        double from = 0, step = kPi / 10;
-        int samples = 11;
-        for (int pass = 0; pass < 16; ++pass) {
-            for (int i = 0; i < samples; ++i) {
-                const double t = from + i * step;
-                const double dist = reach(t);
-                if (dist > best) {
-                    best = dist;
-                    e = t;
-                }
+    double best = -HUGE_VAL;
+    double from = 0, step = kPi / 10;
+    int samples = 11;
+    for (int pass = 0; pass < 16; ++pass) {
+        for (int i = 0; i < samples; ++i) {
+            const double t = from + i * step;
+            const double dist = image.reach(t);
+            if (dist > best) {
+                best = dist;
+                e = t;
             }
-            from = e - step;
-            step /= 10;
-            samples = 21;
         }
+        from = e - step;
+        step /= 10;
+        samples = 21;
     }
-    double px, py;
-    mapped(e, px, py);
-    ro = std::hypot(px - cxo, py - cyo);
-    phiO = VectorAngle(px - cxo, py - cyo);
+    return e;
+}
 
-    // Flatness from a second mapped point, taken in the new ellipse's own frame.
-    const double cosBack = std::cos(-phiO), sinBack = std::sin(-phiO);
-    auto unturned = [&](double x, double y, double& u, double& v) { // about the origin by -phiO
-        u = 0.0 + (x - 0.0) * cosBack - (y - 0.0) * sinBack;
-        v = 0.0 + (x - 0.0) * sinBack + (y - 0.0) * cosBack;
-    };
-    double qx, qy, f, g;
-    mapped(e + kPi / 2, qx, qy);
-    unturned(qx - cxo, qy - cyo, f, g);
-    ko = std::fabs(g) / std::max(std::sqrt(std::fabs(ro * ro - f * f)), 1e-12);
+// The parameter whose image ends the mapped major axis. Under a scale or mirror along the axes,
+// parameter 0 names the mapped axis, whichever it is (a flatness above 1 stays above 1). A map
+// that scales evenly keeps the major axis where it was, so the answer is what the search finds
+// in exact arithmetic, without the rounding noise that settles its ties: 0, or 90° for an
+// ellipse wider across than along (|k| > 1); on a circle every point ties and the first sample,
+// 0, is kept. Most block arcs take this way, which spares them the search's hundreds of points.
+double AxisParameter(const MappedEllipse& image, const EllipseArc& arc, const AffineMap& m) {
+    if (KeepsAxes(m)) return 0;
+    if (ScalesEvenly(m)) return std::fabs(arc.k) > 1 ? kPi / 2 : 0;
+    return FarthestParameter(image);
+}
 
-    if (full == 1) {
-        startO = start;
-        sweepO = sweep;
-        return;
+// Vectors from the mapped centre into the new ellipse's own frame: turned back by its tilt.
+class Unturn {
+public:
+    explicit Unturn(double phi) : cos_(std::cos(-phi)), sin_(std::sin(-phi)) {}
+    void apply(double x, double y, double& u, double& v) const { // RotatePoint about the origin
+        u = 0.0 + (x - 0.0) * cos_ - (y - 0.0) * sin_;
+        v = 0.0 + (x - 0.0) * sin_ + (y - 0.0) * cos_;
     }
-    const double flat = std::max(ko, 1e-12);
+
+private:
+    const double cos_, sin_;
+};
+
+// The mapped arc's start and sweep: the new parameters of the images of its ends, the lower end
+// first, with its middle telling whether the map mirrored it.
+void MapArcEnds(const MappedEllipse& image, const Unturn& back, const EllipseArc& arc,
+                EllipseArc& o) {
+    const double flat = std::max(o.k, 1e-12);
     auto newParameter = [&](double t) {
         double x, y, u, v;
-        mapped(t, x, y);
-        unturned(x - cxo, y - cyo, u, v);
+        image.point(t, x, y);
+        back.apply(x - o.cx, y - o.cy, u, v);
         return VectorAngle(u, v / flat);
     };
+    const double start = arc.start, sweep = arc.sweep;
     double s = newParameter(sweep < 0 ? start + sweep : start);
     double en = newParameter(sweep < 0 ? start : start + sweep);
     const double mid = newParameter(start + sweep / 2);
     // Counter-clockwise from s the middle must come before the end; if not, the map mirrored
     // the arc.
     if (TurnOf(en - s) < TurnOf(mid - s)) std::swap(s, en);
-    startO = s;
-    sweepO = TurnOf(en - s);
+    o.start = s;
+    o.sweep = TurnOf(en - s);
 }
 
-void MapMoji(double x1, double y1, double x2, double y2, double sizeX, double sizeY, double spacing,
-             int type, double d, double tx, double ty, double a11, double a12, double a21,
-             double a22, double& x1o, double& y1o, double& x2o, double& y2o, double& sizeXo,
-             double& sizeYo, double& spacingO, double& roundedX, double& roundedY,
-             double& roundedSpacing, int& typeO) {
-    const AffineMap m{d, tx, ty, a11, a12, a21, a22};
-    m.apply(x1, y1, x1o, y1o);
-    m.apply(x2, y2, x2o, y2o);
+} // namespace
+
+EllipseArc MapArc(const EllipseArc& arc, bool full, const AffineMap& m) {
+    const MappedEllipse image(arc, m);
+    EllipseArc o;
+    o.cx = image.cx();
+    o.cy = image.cy();
+    const double e = AxisParameter(image, arc, m);
+    double px, py;
+    image.point(e, px, py);
+    o.r = std::hypot(px - o.cx, py - o.cy);
+    o.phi = VectorAngle(px - o.cx, py - o.cy);
+
+    // Flatness from a second mapped point, taken in the new ellipse's own frame.
+    const Unturn back(o.phi);
+    double qx, qy, f, g;
+    image.point(e + kPi / 2, qx, qy);
+    back.apply(qx - o.cx, qy - o.cy, f, g);
+    o.k = std::fabs(g) / std::max(std::sqrt(std::fabs(o.r * o.r - f * f)), 1e-12);
+
+    if (full) {
+        o.start = arc.start;
+        o.sweep = arc.sweep;
+    } else {
+        MapArcEnds(image, back, arc, o);
+    }
+    return o;
+}
+
+MappedMoji MapMoji(const MojiBox& moji, const AffineMap& m) {
+    MappedMoji o;
+    MojiBox& b = o.box;
+    m.apply(moji.x1, moji.y1, b.x1, b.y1);
+    m.apply(moji.x2, moji.y2, b.x2, b.y2);
     if (m.hasIdentityLinearPart()) {
-        sizeXo = sizeX / d;
-        sizeYo = sizeY / d;
-        spacingO = spacing / d;
-        typeO = type;
+        b.sizeX = moji.sizeX / m.d;
+        b.sizeY = moji.sizeY / m.d;
+        b.spacing = moji.spacing / m.d;
+        b.type = moji.type;
     } else {
         // Sizes are the images of vectors along and across the base line. The map already
         // divides by d, so it is not applied a second time.
-        const double beta = VectorAngle(x2 - x1, y2 - y1);
+        const double beta = VectorAngle(moji.x2 - moji.x1, moji.y2 - moji.y1);
         auto imageLength = [&](double length) {
             double px, py;
-            m.apply(x1 + length * std::cos(beta), y1 + length * std::sin(beta), px, py);
-            return std::hypot(px - x1o, py - y1o);
+            m.apply(moji.x1 + length * std::cos(beta), moji.y1 + length * std::sin(beta), px, py);
+            return std::hypot(px - b.x1, py - b.y1);
         };
-        sizeXo = imageLength(sizeX);
-        spacingO = imageLength(spacing);
+        b.sizeX = imageLength(moji.sizeX);
+        b.spacing = imageLength(moji.spacing);
         double hx, hy;
-        m.apply(x1 + sizeY * std::cos(beta + kPi / 2), y1 + sizeY * std::sin(beta + kPi / 2), hx,
-                hy);
-        sizeYo = PointLineDistance(x1o, y1o, x2o, y2o, hx, hy);
+        m.apply(moji.x1 + moji.sizeY * std::cos(beta + kPi / 2),
+                moji.y1 + moji.sizeY * std::sin(beta + kPi / 2), hx, hy);
+        b.sizeY = PointLineDistance(b.x1, b.y1, b.x2, b.y2, hx, hy);
         // Under a mirror the text would read backwards; start it from the other end.
-        if (a11 * a22 < 0) {
-            std::swap(x1o, x2o);
-            std::swap(y1o, y2o);
+        if (m.a11 * m.a22 < 0) {
+            std::swap(b.x1, b.x2);
+            std::swap(b.y1, b.y2);
         }
         // The text-type number fixes a size, which no longer applies.
-        typeO = type / 1000 * 1000;
+        b.type = moji.type / 1000 * 1000;
     }
-    roundedX = std::max(RoundDigits(sizeXo, 4, 2), 1e-4);
-    roundedY = std::max(RoundDigits(sizeYo, 4, 2), 1e-4);
-    roundedSpacing = RoundDigits(spacingO, 4, 2);
+    o.roundedX = std::max(RoundDigits(b.sizeX, 4, 2), 1e-4);
+    o.roundedY = std::max(RoundDigits(b.sizeY, 4, 2), 1e-4);
+    o.roundedSpacing = RoundDigits(b.spacing, 4, 2);
+    return o;
 }
 
-void MapSunpoMoji(double x1, double y1, double x2, double y2, double sizeX, double sizeY,
-                  double spacing, int type, const QString& text, double d, double tx, double ty,
-                  double a11, double a12, double a21, double a22, double& x1o, double& y1o,
-                  double& x2o, double& y2o, double& sizeXo, double& sizeYo, double& spacingO,
-                  double& roundedX, double& roundedY, double& roundedSpacing, int& typeO) {
-    MapMoji(x1, y1, x2, y2, sizeX, sizeY, spacing, type, d, tx, ty, a11, a12, a21, a22, x1o, y1o,
-            x2o, y2o, sizeXo, sizeYo, spacingO, roundedX, roundedY, roundedSpacing, typeO);
-    if (AffineMap{d, tx, ty, a11, a12, a21, a22}.hasIdentityLinearPart()) return;
+MappedMoji MapSunpoMoji(const MojiBox& moji, const QString& text, const AffineMap& m) {
+    MappedMoji o = MapMoji(moji, m);
+    if (m.hasIdentityLinearPart()) return o;
     // The value text was recomputed for the mapped length, so its width has changed; centre
     // it where the mapped text was.
-    const double half = AnsiTextWidth(text, roundedX, roundedSpacing) / 2;
-    const double mx = (x1o + x2o) / 2;
-    const double my = (y1o + y2o) / 2;
-    const double beta = VectorAngle(x2o - x1o, y2o - y1o);
-    x1o = mx - half * std::cos(beta);
-    y1o = my - half * std::sin(beta);
-    x2o = mx + half * std::cos(beta);
-    y2o = my + half * std::sin(beta);
+    MojiBox& b = o.box;
+    const double half = AnsiTextWidth(text, o.roundedX, o.roundedSpacing) / 2;
+    const double mx = (b.x1 + b.x2) / 2;
+    const double my = (b.y1 + b.y2) / 2;
+    const double beta = VectorAngle(b.x2 - b.x1, b.y2 - b.y1);
+    b.x1 = mx - half * std::cos(beta);
+    b.y1 = my - half * std::sin(beta);
+    b.x2 = mx + half * std::cos(beta);
+    b.y2 = my + half * std::sin(beta);
+    return o;
 }
 
 } // namespace qelt

@@ -7,10 +7,8 @@
 // (minor ÷ major; 1 for a circle) and tilt phi of the major axis; the point at parameter angle
 // t is (cx, cy) + rotate((r·cos t, r·k·sin t), phi).
 //
-// An affine map M is given by (d, tx, ty, a11, a12, a21, a22) and sends (x, y) to
-// ((tx + a11·x + a12·y) ÷ d, (ty + a21·x + a22·y) ÷ d).
-//
-// Results are returned through the trailing (or, where noted, leading) reference parameters.
+// Results are returned through the trailing (or, where noted, leading) reference parameters;
+// the mapping of entities into block insertions returns small structs.
 
 #include <QString>
 #include <span>
@@ -41,6 +39,48 @@ struct EllipseParams {
     double r = 0;
     double k = 1;
     double phi = 0;
+};
+
+// An affine map M: (x, y) → ((tx + a11·x + a12·y) ÷ d, (ty + a21·x + a22·y) ÷ d). Block
+// insertions place their members with d = 1.
+struct AffineMap {
+    double tx = 0, ty = 0;
+    double a11 = 1, a12 = 0, a21 = 0, a22 = 1;
+    double d = 1;
+
+    void apply(double x, double y, double& xo, double& yo) const {
+        xo = (tx + a11 * x + a12 * y) / d;
+        yo = (ty + a21 * x + a22 * y) / d;
+    }
+    // The linear part within 1e-14 of the identity (the move does not matter).
+    bool hasIdentityLinearPart() const;
+};
+
+// An ellipse (or circle) and an arc of it: from parameter angle start over sweep.
+struct EllipseArc {
+    double cx = 0, cy = 0, r = 0, k = 1;
+    double start = 0, sweep = 0;
+    double phi = 0;
+};
+
+// A text's box as mapping sees it: the base line from (x1, y1) to (x2, y2), character width
+// sizeX and height sizeY, the spacing between characters and the text type.
+struct MojiBox {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double sizeX = 0, sizeY = 0, spacing = 0;
+    int type = 0;
+};
+
+// A mapped text box and its sizes rounded to four decimals, as texts store them.
+struct MappedMoji {
+    MojiBox box;
+    double roundedX = 0, roundedY = 0, roundedSpacing = 0;
+};
+
+// A point with the marker it may carry: rotation (radians), scale and marker code.
+struct MarkerPoint {
+    double x = 0, y = 0, rot = 0, scale = 1;
+    int code = 0;
 };
 
 // --- Angles, rotation, distances ------------------------------------------------------------
@@ -81,9 +121,9 @@ void ExtentStart(double& minX, double& minY, double& maxX, double& maxY, double 
                  double s);
 void ExtentAdd(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
                double s);
+// The range test applies to (x, y) before it is mapped.
 void ExtentAddMapped(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
-                     double tx, double ty, double a11, double a12, double a21, double a22,
-                     double d);
+                     const AffineMap& m);
 
 // --- Intersections and circles --------------------------------------------------------------
 // 0 parallel, 1 the crossing lies on both segments, 2 it lies outside at least one.
@@ -126,33 +166,19 @@ int SegmentPointCode(const T2DPoint& p, const T2DPoint& a, const T2DPoint& b);
 bool PointInPolygon(double x, double y, std::span<const TDPoint> pts);
 
 // --- Affine mapping of entities -------------------------------------------------------------
-void MapTwoPoints(double x1, double y1, double x2, double y2, double d, double tx, double ty,
-                  double a11, double a12, double a21, double a22, double& x1o, double& y1o,
-                  double& x2o, double& y2o);
+void MapTwoPoints(double x1, double y1, double x2, double y2, const AffineMap& m, double& x1o,
+                  double& y1o, double& x2o, double& y2o);
 // A marker point (penStyle 100) keeps code and scale and turns with the map; any other point
 // loses them (code 0, rot 0, scale 1).
-void MapTen(double x, double y, double rot, double scale, int penStyle, int code, double d,
-            double tx, double ty, double a11, double a12, double a21, double a22, double& xo,
-            double& yo, double& rotO, double& scaleO, int& codeO);
-// full = 1 keeps start and sweep; otherwise they follow the mapped ends (a mirror keeps the
-// sweep positive and exchanges the ends).
-void MapArc(double cx, double cy, double r, double k, double start, double sweep, double phi,
-            int full, double d, double tx, double ty, double a11, double a12, double a21,
-            double a22, double& cxo, double& cyo, double& ro, double& ko, double& startO,
-            double& sweepO, double& phiO);
-// Maps a text's base line and sizes; the rounded sizes have 4 decimals (width and height at
-// least 1e-4). A non-identity map drops the text-type number from type.
-void MapMoji(double x1, double y1, double x2, double y2, double sizeX, double sizeY, double spacing,
-             int type, double d, double tx, double ty, double a11, double a12, double a21,
-             double a22, double& x1o, double& y1o, double& x2o, double& y2o, double& sizeXo,
-             double& sizeYo, double& spacingO, double& roundedX, double& roundedY,
-             double& roundedSpacing, int& typeO);
+MarkerPoint MapTen(const MarkerPoint& p, int penStyle, const AffineMap& m);
+// full keeps start and sweep; otherwise they follow the mapped ends (a mirror keeps the sweep
+// positive and exchanges the ends).
+EllipseArc MapArc(const EllipseArc& arc, bool full, const AffineMap& m);
+// Maps a text's base line and sizes; the rounded width and height are at least 1e-4. A
+// non-identity map drops the text-type number from type.
+MappedMoji MapMoji(const MojiBox& moji, const AffineMap& m);
 // As MapMoji; under a non-identity map the base line is then re-centred on its midpoint with
 // the width of text at the rounded size.
-void MapSunpoMoji(double x1, double y1, double x2, double y2, double sizeX, double sizeY,
-                  double spacing, int type, const QString& text, double d, double tx, double ty,
-                  double a11, double a12, double a21, double a22, double& x1o, double& y1o,
-                  double& x2o, double& y2o, double& sizeXo, double& sizeYo, double& spacingO,
-                  double& roundedX, double& roundedY, double& roundedSpacing, int& typeO);
+MappedMoji MapSunpoMoji(const MojiBox& moji, const QString& text, const AffineMap& m);
 
 } // namespace qelt

@@ -493,10 +493,9 @@ int HalfWidthUnits(const QString& s) {
 // --- Dimension values ----------------------------------------------------------------------
 
 QString SunpoValueText(double x1, double y1, double x2, double y2, int flags, int flags2,
-                       double scale, double d, double tx, double ty, double a11, double a12,
-                       double a21, double a22) {
+                       double scale, const AffineMap& m) {
     double mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
-    MapTwoPoints(x1, y1, x2, y2, d, tx, ty, a11, a12, a21, a22, mx1, my1, mx2, my2);
+    MapTwoPoints(x1, y1, x2, y2, m, mx1, my1, mx2, my2);
     const bool metres = flags & 0x10;
     double v = std::hypot(mx2 - mx1, my2 - my1) * (scale > 0 ? scale : 1.0);
     if (metres) v /= 1000;

@@ -7,6 +7,8 @@
 // (Shift_JIS with Microsoft's extensions). "The user's locale" is QLocale() — the
 // system locale unless the program (or a test) sets another default.
 
+#include "util/Geometry.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -64,8 +66,8 @@ double AnsiTextWidth(const QString& s, double w, double gap);
 int HalfWidthUnits(const QString& s);
 
 // --- Dimension values ----------------------------------------------------------------------
+// The value of the dimension line from (x1, y1) to (x2, y2) mapped by m.
 QString SunpoValueText(double x1, double y1, double x2, double y2, int flags, int flags2,
-                       double scale, double d, double tx, double ty, double a11, double a12,
-                       double a21, double a22);
+                       double scale, const AffineMap& m);
 
 } // namespace qelt

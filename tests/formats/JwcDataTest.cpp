@@ -73,7 +73,8 @@ TEST(JwcReader, FileCheckAcceptsOnlyTheExactSignature) {
         {"", false},                                            // empty file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TJwcData::FileCheckBytes(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
+        EXPECT_EQ(TJwcData::FileCheckBytes(QByteArrayView(c.head)), c.expected)
+            << c.head.toStdString();
 }
 
 TEST(JwcReader, ReadsFromAFileAndFailsOnAMissingOne) {
@@ -91,6 +92,9 @@ TEST(JwcReader, ReadsFromAFileAndFailsOnAMissingOne) {
     EXPECT_EQ(jwc.lineN, 1);
 
     const QString missing = dir.filePath(QStringLiteral("missing.jwc"));
+    FileCheckReason why;
+    EXPECT_FALSE(TJwcData::FileCheck(missing, why));
+    EXPECT_EQ(why.failure, FileCheckFailure::CannotRead);
     EXPECT_FALSE(TJwcData::FileCheck(missing));
     EXPECT_FALSE(jwc.FileIn(missing));
     EXPECT_EQ(jwc.lineN, 0);

@@ -42,7 +42,8 @@ TEST(JwkReader, FileCheckAcceptsOnlyTheExactSignature) {
         {"", false},                                                   // empty file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TJwkData::FileCheckBytes(QByteArrayView(c.head)), c.expected) << c.head.toStdString();
+        EXPECT_EQ(TJwkData::FileCheckBytes(QByteArrayView(c.head)), c.expected)
+            << c.head.toStdString();
 }
 
 // The header fields 2, 0, 0, 1, 0, 0, 1, 5, 50: two lines, one text, a five-byte pool, scale 50.
@@ -303,6 +304,9 @@ TEST(JwkReader, ReadsFromAFileAndStartsAfresh) {
     EXPECT_TRUE(jwk.EntLine.isEmpty());
 
     const QString missing = dir.filePath(QStringLiteral("missing.jwk"));
+    FileCheckReason why;
+    EXPECT_FALSE(TJwkData::FileCheck(missing, why));
+    EXPECT_EQ(why.failure, FileCheckFailure::CannotRead);
     EXPECT_FALSE(TJwkData::FileCheck(missing));
     EXPECT_FALSE(jwk.FileIn(missing));
 }

@@ -26,22 +26,41 @@ QString WriteTemp(const QTemporaryDir& dir, const QByteArray& bytes) {
     return path;
 }
 
-TEST(JwsData, FileCheckAcceptsVersions230To700) {
+TEST(JwsData, FileCheckAcceptsVersions230To700AndSaysWhyNot) {
     QTemporaryDir dir;
+    using F = FileCheckFailure;
     const struct {
         int32_t version;
-        bool accepted;
-    } cases[] = {{229, false}, {230, true}, {700, true}, {701, false}};
+        F failure;
+    } cases[] = {{229, F::Version}, {230, F::None}, {700, F::None}, {701, F::Version}};
     for (const auto& c : cases) {
         JwsFixture f;
         f.version = c.version;
-        EXPECT_EQ(TJwsData::FileCheck(WriteTemp(dir, BuildJws(f))), c.accepted) << c.version;
+        FileCheckReason why;
+        EXPECT_EQ(TJwsData::FileCheck(WriteTemp(dir, BuildJws(f)), why), c.failure == F::None);
+        EXPECT_EQ(why.failure, c.failure) << c.version;
+        EXPECT_EQ(why.version, c.version);
+        EXPECT_EQ(why.minVersion, 230);
+        EXPECT_EQ(why.maxVersion, 700);
     }
     QByteArray wrongSignature = BuildJws(JwsFixture{});
     wrongSignature[6] = 'X';
-    EXPECT_FALSE(TJwsData::FileCheck(WriteTemp(dir, wrongSignature)));
-    EXPECT_FALSE(TJwsData::FileCheck(WriteTemp(dir, BuildJws(JwsFixture{}).left(203))));
-    EXPECT_FALSE(TJwsData::FileCheck(dir.filePath("missing.jws")));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        F failure;
+    } failures[] = {
+        {"wrong signature", wrongSignature, F::NotThisKind},
+        {"ends inside the version", BuildJws(JwsFixture{}).left(203), F::TooShort},
+    };
+    for (const auto& c : failures) {
+        FileCheckReason why;
+        EXPECT_FALSE(TJwsData::FileCheck(WriteTemp(dir, c.bytes), why)) << c.what;
+        EXPECT_EQ(why.failure, c.failure) << c.what;
+    }
+    FileCheckReason why;
+    EXPECT_FALSE(TJwsData::FileCheck(dir.filePath("missing.jws"), why));
+    EXPECT_EQ(why.failure, F::CannotRead);
 }
 
 TEST(JwsData, HeaderGivesLayerGroupsTheirScalesAndNothingElse) {

@@ -4,6 +4,7 @@
 #include "formats/JwwData.h"
 #include "support/JwwWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -94,13 +95,15 @@ TJwwData ReadHeaderOnly(const JwwHeaderSpec& desc) {
     return d;
 }
 
-TEST(JwwFileCheck, AcceptsTheSignatureAndVersions220To700) {
+TEST(JwwFileCheck, AcceptsTheSignatureAndVersions220To700AndSaysWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    using F = FileCheckFailure;
     struct Row {
         const char* what;
         QByteArray bytes;
-        bool ok;
+        F failure;
+        int32_t version; // what the reason says for a file that has one
     };
     const auto head = [](const char* sig, int32_t v) {
         LeWriter w;
@@ -108,24 +111,45 @@ TEST(JwwFileCheck, AcceptsTheSignatureAndVersions220To700) {
         return w.bytes;
     };
     const Row rows[] = {
-        {"lowest version", head("JwwData.", 220), true},
-        {"highest version", head("JwwData.", 700), true},
-        {"version below the range", head("JwwData.", 219), false},
-        {"version above the range", head("JwwData.", 701), false},
-        {"figure signature", head("JwsData.", 600), false},
-        {"signature only", QByteArray("JwwData."), false},
-        {"version cut short", QByteArray("JwwData.\xbc\x02", 10), false},
-        {"empty file", QByteArray(), false},
+        {"lowest version", head("JwwData.", 220), F::None, 220},
+        {"highest version", head("JwwData.", 700), F::None, 700},
+        {"version below the range", head("JwwData.", 219), F::Version, 219},
+        {"version above the range", head("JwwData.", 701), F::Version, 701},
+        {"figure signature", head("JwsData.", 600), F::NotThisKind, 0},
+        {"signature only", QByteArray("JwwData."), F::TooShort, 0},
+        {"version cut short", QByteArray("JwwData.\xbc\x02", 10), F::TooShort, 0},
+        {"signature cut short", QByteArray("JwwDa"), F::NotThisKind, 0},
+        {"empty file", QByteArray(), F::NotThisKind, 0},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         const QString path = dir.filePath(QString::fromLatin1(row.what) + ".jww");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(row.bytes);
         f.close();
-        EXPECT_EQ(TJwwData::FileCheck(path), row.ok) << row.what;
+        FileCheckReason why;
+        EXPECT_EQ(TJwwData::FileCheck(path, why), row.failure == F::None);
+        EXPECT_EQ(TJwwData::FileCheck(path), row.failure == F::None);
+        EXPECT_EQ(why.failure, row.failure);
+        EXPECT_EQ(why.minVersion, 220);
+        EXPECT_EQ(why.maxVersion, 700);
+        EXPECT_EQ(why.version, row.version);
     }
-    EXPECT_FALSE(TJwwData::FileCheck(dir.filePath("missing.jww")));
+    const struct {
+        const char* name;
+        const char* systemError;
+    } unreadable[] = {
+        {"missing.jww", "No such file or directory"},
+        {"folder.jww", "Is a directory"},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jww")));
+    for (const auto& u : unreadable) {
+        FileCheckReason why;
+        EXPECT_FALSE(TJwwData::FileCheck(dir.filePath(u.name), why)) << u.name;
+        EXPECT_EQ(why.failure, F::CannotRead) << u.name;
+        EXPECT_EQ(why.systemError, QString::fromUtf8(u.systemError));
+    }
 }
 
 TEST(JwwHeader, RejectsWrongSignatureAndVersionAndKeepsDefaults) {

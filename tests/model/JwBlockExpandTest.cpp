@@ -188,6 +188,53 @@ TEST_F(JwBlockExpand, ArcsUnderAnyMapPassThroughTheMappedPoints) {
     }
 }
 
+// The expansion turned such arcs itself before mapping them, which named the axis and start of
+// an ellipse wider across than along unlike MapArc (its minor axis as the radius), moving the
+// axis ends that extents and snapping use. In a block turned 30° at 2.5 times the size the
+// axis turns with the block: parameter 0 names it on a circle (where every point ties for the
+// farthest), parameter 90° on an ellipse wider across than along.
+TEST_F(JwBlockExpand, ArcsOfEvenlyTurnedBlocksNamedTheirAxisUnlikeMapArc) {
+    const double turn = kPi / 6;
+    const TEntJwwBlock insertion = Insert(1, 5, 6, 2.5, 2.5, turn);
+    struct {
+        const char* what;
+        double k;
+        bool full;
+        double r, flat, start, tilt; // expected
+    } const rows[] = {
+        {"full circle", 1, true, 7.5, 1, 0.4, 0.3 + turn},
+        {"circular arc", 1, false, 7.5, 1, 0.4, 0.3 + turn},
+        {"arc wider across", 1.5, false, 11.25, 1 / 1.5, 0.4 - kPi / 2 + 2 * kPi,
+         0.3 + turn + kPi / 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TEntJwwEnko arc;
+        arc.start_x = 2;
+        arc.start_y = -1;
+        arc.dHankei = 3;
+        arc.dHenpeiRitsu = row.k;
+        arc.radKatamukiKaku = 0.3;
+        arc.radKaishiKaku = 0.4;
+        arc.radEnkoKaku = 1.9;
+        arc.bZenEnFlg = row.full ? 1 : 0;
+        ExpandOne(arc, insertion);
+        ASSERT_EQ(model.EntEnkoN, 1);
+        const TEntJwwEnko& e = model.EntEnko[0];
+        EXPECT_NEAR(e.dHankei, row.r, kEps);
+        EXPECT_NEAR(e.dHenpeiRitsu, row.flat, kEps);
+        EXPECT_NEAR(e.radKaishiKaku, row.start, kEps);
+        EXPECT_NEAR(e.radEnkoKaku, 1.9, kEps);
+        EXPECT_NEAR(e.radKatamukiKaku, row.tilt, kEps);
+        // Exactly what MapArc gives when handed the block's map.
+        const double c = 2.5 * std::cos(turn), s = 2.5 * std::sin(turn);
+        const EllipseArc direct =
+            MapArc({2, -1, 3, row.k, 0.4, 1.9, 0.3}, row.full, {5, 6, c, -s, s, c});
+        EXPECT_DOUBLE_EQ(e.radKaishiKaku, direct.start);
+        EXPECT_DOUBLE_EQ(e.radKatamukiKaku, direct.phi);
+    }
+}
+
 TEST_F(JwBlockExpand, MarkerPointsTurnWithTheBlockOtherPointsLoseTheirMarker) {
     TEntJwwTen marker = Point(1, 0);
     marker.att.nPenStyle = kCodePointStyle;

@@ -20,7 +20,7 @@ QList<TEntJwwMoji> SampleTexts() {
     QTemporaryDir images;
     const auto collect = [&](const JwEntityLists& d) {
         for (int i = 0; i < d.EntMojiN; ++i)
-            if (!d.EntMoji[i].str.startsWith(u"^@BM")) texts << d.EntMoji[i];
+            if (!IsImageText(d.EntMoji[i].str)) texts << d.EntMoji[i];
     };
     for (const char* kind : {"jww", "jws"}) {
         const QDir folder(QStringLiteral(QELT_SAMPLES_DIR "/") + kind);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 
 namespace qelt {
@@ -130,7 +129,7 @@ TEST(FileUtils, Extensions) {
     EXPECT_EQ(u8(ReplaceExtension("C:\\t\\img.png.gz", QString())), "C:\\t\\img.png");
 
     const QString withNul = QString::fromUtf16(u"a\0.jww", 6);
-    EXPECT_THROW(LowerExtension(withNul), std::invalid_argument);
+    EXPECT_EQ(u8(LowerExtension(withNul)), "");
     EXPECT_EQ(u8(ReplaceExtension(withNul, ".png")), "");
     EXPECT_EQ(u8(ReplaceExtension("a.jww", QString::fromUtf16(u".\0", 2))), "");
 }

@@ -287,13 +287,13 @@ TEST(GeometryExtents, AddGrowsAndClamps) {
 TEST(GeometryExtents, AddMappedTestsTheUnmappedPoint) {
     Box b{0, 0, 0, 0};
     // Turn by 90° and move by (10, 0): (1, 2) goes to (8, 1).
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 1, 2, 10, 0, 0, -1, 1, 0, 1);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 1, 2, {10, 0, 0, -1, 1, 0, 1});
     ExpectBox(b, {0, 0, 8, 1});
     // Divisor 2 halves the image: (−2, −4) goes to (−1, −2).
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, -2, -4, 0, 0, 1, 0, 0, 1, 2);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, -2, -4, {0, 0, 1, 0, 0, 1, 2});
     ExpectBox(b, {-1, -2, 8, 1});
     // 6e11 is ignored even though its image (6e8) would be near.
-    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 6e11, 0, 0, 0, 1e-3, 0, 0, 1e-3, 1);
+    ExtentAddMapped(b.minX, b.minY, b.maxX, b.maxY, 6e11, 0, {0, 0, 1e-3, 0, 0, 1e-3, 1});
     ExpectBox(b, {-1, -2, 8, 1});
 }
 
@@ -695,7 +695,7 @@ TEST(GeometryPolygons, PointInPolygon) {
 TEST(GeometryMapping, MapTwoPoints) {
     // Turn by 90°, move by (2, 4), halve.
     double x1, y1, x2, y2;
-    MapTwoPoints(1, 2, 3, 4, 2, 2, 4, 0, -1, 1, 0, x1, y1, x2, y2);
+    MapTwoPoints(1, 2, 3, 4, {2, 4, 0, -1, 1, 0, 2}, x1, y1, x2, y2);
     EXPECT_DOUBLE_EQ(x1, 0);
     EXPECT_DOUBLE_EQ(y1, 2.5);
     EXPECT_DOUBLE_EQ(x2, -1);
@@ -718,35 +718,27 @@ TEST(GeometryMapping, MapTen) {
         {"divisor", 100, 2, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 2, 7},
     };
     for (const Row& r : rows) {
-        double x, y, rot, scale;
-        int code;
-        MapTen(1, 0, 0.5, 2, r.penStyle, 7, r.d, r.tx, 0, r.a11, r.a12, r.a21, r.a22, x, y, rot,
-               scale, code);
+        const MarkerPoint o =
+            MapTen({1, 0, 0.5, 2, 7}, r.penStyle, {r.tx, 0, r.a11, r.a12, r.a21, r.a22, r.d});
         SCOPED_TRACE(r.what);
-        EXPECT_NEAR(x, r.x, 1e-14);
-        EXPECT_NEAR(y, r.y, 1e-14);
-        EXPECT_NEAR(rot, r.rot, 1e-14);
-        EXPECT_EQ(scale, r.scale);
-        EXPECT_EQ(code, r.code);
+        EXPECT_NEAR(o.x, r.x, 1e-14);
+        EXPECT_NEAR(o.y, r.y, 1e-14);
+        EXPECT_NEAR(o.rot, r.rot, 1e-14);
+        EXPECT_EQ(o.scale, r.scale);
+        EXPECT_EQ(o.code, r.code);
     }
 }
 
-struct Arc {
-    double cx, cy, r, k, start, sweep, phi;
-};
+using Arc = EllipseArc;
 
+// The map's numbers in the order the tables below give them.
 struct Map {
     double d, tx, ty, a11, a12, a21, a22;
-    Pt apply(Pt p) const {
-        return {(tx + a11 * p.x + a12 * p.y) / d, (ty + a21 * p.x + a22 * p.y) / d};
-    }
+    AffineMap affine() const { return {tx, ty, a11, a12, a21, a22, d}; }
 };
 
 Arc MapArcOf(const Arc& a, int full, const Map& m) {
-    Arc o{};
-    MapArc(a.cx, a.cy, a.r, a.k, a.start, a.sweep, a.phi, full, m.d, m.tx, m.ty, m.a11, m.a12,
-           m.a21, m.a22, o.cx, o.cy, o.r, o.k, o.start, o.sweep, o.phi);
-    return o;
+    return MapArc(a, full == 1, m.affine());
 }
 
 TEST(GeometryMapping, MapArc) {
@@ -804,6 +796,21 @@ TEST(GeometryMapping, MapArc) {
          {2, 2, 0, 2, 0, 0, 2},
          {5, 2, 2, 0.5, 0.3, 1, 0.2},
          1e-12},
+        // Under an even scale and turn every point of a circle ties for the farthest; parameter
+        // 0, the first sample, names the axis, which turns with the map.
+        {"turn by 30° at twice the size: a circle's axis turns with the map",
+         {2, 0, 1, 1, kPi / 4, kPi / 2, 0.1},
+         0,
+         {1, 0, 0, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half},
+         {4 * kSqrt3Half, 2, 2, 1, kPi / 4, kPi / 2, 0.1 + kPi / 6},
+         1e-12},
+        // The major axis lies at parameter 90°: it becomes the axis, and the start moves back.
+        {"the same turn of an ellipse wider across than along names its major axis",
+         {1, 0, 1, 2, 0, kPi / 2, 0},
+         0,
+         {1, 0, 0, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half},
+         {2 * kSqrt3Half, 1, 4, 0.5, 3 * kPi / 2, kPi / 2, 2 * kPi / 3},
+         1e-12},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -815,6 +822,28 @@ TEST(GeometryMapping, MapArc) {
         EXPECT_NEAR(o.start, r.want.start, r.tol);
         EXPECT_NEAR(o.sweep, r.want.sweep, r.tol);
         EXPECT_NEAR(o.phi, r.want.phi, r.tol);
+    }
+}
+
+// Where the search has no ties to settle, an even scale and turn gives what the search gives:
+// nudged off evenness, the map takes the search, good to about 1e-8.
+TEST(GeometryMapping, MapArcUnderAnEvenMapAgreesWithTheSearch) {
+    const Map even{1, 5, -2, 2 * kSqrt3Half, -1, 1, 2 * kSqrt3Half}; // 30° at twice the size
+    Map nudged = even;
+    nudged.a22 *= 1 + 1e-10;
+    for (const double k : {0.6, 1.5}) { // the ends of the major axis tie at 0 and 180° for 0.6
+        SCOPED_TRACE(k);
+        const Arc in{1, 2, 3, k, 0.4, 1.9, 0.3};
+        const Arc a = MapArcOf(in, 0, even);
+        const Arc b = MapArcOf(in, 0, nudged);
+        EXPECT_NEAR(a.r, b.r, 1e-7);
+        EXPECT_NEAR(a.k, b.k, 1e-7);
+        EXPECT_NEAR(a.sweep, b.sweep, 1e-7);
+        // The search may name either end of the major axis; turning half way round and moving
+        // the start with it names the same ellipse and arc.
+        const double turn = std::round((b.phi - a.phi) / kPi) * kPi;
+        EXPECT_NEAR(a.phi + turn, b.phi, 1e-7);
+        EXPECT_NEAR(std::remainder(a.start - turn - b.start, 2 * kPi), 0, 1e-7);
     }
 }
 
@@ -854,6 +883,13 @@ struct MojiOut {
     double x1, y1, x2, y2, sizeX, sizeY, spacing, roundedX, roundedY, roundedSpacing;
     int type;
 };
+
+MojiOut Flat(const MappedMoji& m) {
+    const MojiBox& b = m.box;
+    return {b.x1,    b.y1,      b.x2,       b.y2,       b.sizeX,
+            b.sizeY, b.spacing, m.roundedX, m.roundedY, m.roundedSpacing,
+            b.type};
+}
 
 TEST(GeometryMapping, MapMoji) {
     struct Row {
@@ -925,10 +961,8 @@ TEST(GeometryMapping, MapMoji) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        MojiOut o{};
-        MapMoji(0, 0, r.x2, r.y2, r.sizeX, r.sizeY, r.spacing, 3005, r.m.d, r.m.tx, r.m.ty, r.m.a11,
-                r.m.a12, r.m.a21, r.m.a22, o.x1, o.y1, o.x2, o.y2, o.sizeX, o.sizeY, o.spacing,
-                o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+        const MojiOut o =
+            Flat(MapMoji({0, 0, r.x2, r.y2, r.sizeX, r.sizeY, r.spacing, 3005}, r.m.affine()));
         EXPECT_NEAR(o.x1, r.want.x1, 1e-10);
         EXPECT_NEAR(o.y1, r.want.y1, 1e-10);
         EXPECT_NEAR(o.x2, r.want.x2, 1e-10);
@@ -944,9 +978,7 @@ TEST(GeometryMapping, MapMoji) {
 }
 
 TEST(GeometryMapping, MapMojiRoundsSizesHalfUpToFourDecimals) {
-    MojiOut o{};
-    MapMoji(0, 0, 10, 0, 3.14159, 2.71828, 0.12345, 0, 1, 0, 0, 1, 0, 0, 1, o.x1, o.y1, o.x2, o.y2,
-            o.sizeX, o.sizeY, o.spacing, o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+    const MojiOut o = Flat(MapMoji({0, 0, 10, 0, 3.14159, 2.71828, 0.12345, 0}, AffineMap{}));
     EXPECT_DOUBLE_EQ(o.sizeX, 3.14159);
     EXPECT_NEAR(o.roundedX, 3.1416, 1e-12);
     EXPECT_NEAR(o.roundedY, 2.7183, 1e-12);
@@ -985,10 +1017,8 @@ TEST(GeometryMapping, MapSunpoMojiCentresTheValueOnTheMappedBaseLine) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        MojiOut o{};
-        MapSunpoMoji(0, 0, 10, 0, 2, 3, r.spacing, 0, r.text, r.m.d, r.m.tx, r.m.ty, r.m.a11,
-                     r.m.a12, r.m.a21, r.m.a22, o.x1, o.y1, o.x2, o.y2, o.sizeX, o.sizeY, o.spacing,
-                     o.roundedX, o.roundedY, o.roundedSpacing, o.type);
+        const MojiOut o =
+            Flat(MapSunpoMoji({0, 0, 10, 0, 2, 3, r.spacing, 0}, r.text, r.m.affine()));
         EXPECT_NEAR(o.x1, r.x1, 1e-12);
         EXPECT_NEAR(o.y1, r.y1, 1e-12);
         EXPECT_NEAR(o.x2, r.x2, 1e-12);

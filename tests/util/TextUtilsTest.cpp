@@ -41,7 +41,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The dimension value texts below use the identity map with this scale.
 QString sunpo(double length, int flags, int flags2 = 0, double scale = 1) {
-    return SunpoValueText(0, 0, length, 0, flags, flags2, scale, 1, 0, 0, 1, 0, 0, 1);
+    return SunpoValueText(0, 0, length, 0, flags, flags2, scale, AffineMap{});
 }
 constexpr int kDigits1 = 1 * 4096, kDigits2 = 2 * 4096, kDigits3 = 3 * 4096;
 
@@ -504,11 +504,13 @@ TEST_F(TextUtils, SunpoValueTextFormatsByFlags) {
 
 TEST_F(TextUtils, SunpoValueTextMeasuresTheMappedLine) {
     // (0,0)-(3,4) has length 5.
-    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, kDigits1, 0, 1, 2, 0, 0, 1, 0, 0, 1)), "2.5"); // halved
-    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, kDigits1, 0, 1, 1, 70, -9, 0, -1, 1, 0)),
-              "5"); // turned
+    const AffineMap halved{0, 0, 1, 0, 0, 1, 2};
+    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, kDigits1, 0, 1, halved)), "2.5");
+    const AffineMap turned{70, -9, 0, -1, 1, 0};
+    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, kDigits1, 0, 1, turned)), "5");
     // Stretched along x: (6,4) has length 7.2111...
-    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, 0x80 | kDigits3, 0, 1, 1, 0, 0, 2, 0, 0, 1)), "7.211");
+    const AffineMap stretched{0, 0, 2, 0, 0, 1};
+    EXPECT_EQ(u8(SunpoValueText(0, 0, 3, 4, 0x80 | kDigits3, 0, 1, stretched)), "7.211");
 }
 
 TEST_F(TextUtils, SunpoValueTextStripsZerosAfterTheLocaleDecimalSeparator) {
