@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <memory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,24 @@ TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
         EXPECT_TRUE(QFile::exists(tmp + "b.png"));
     }
     EXPECT_TRUE(QDir(top).isEmpty()); // and the last ones go with the document
+}
+
+// A document built aside (as the view opens the next drawing while the last one is on screen)
+// unpacks into a folder of its own: the two never share or delete each other's pictures.
+TEST_F(JwDocumentOpen, DocumentsBuiltAsideKeepTheirImagesApart) {
+    JwwFixture f;
+    f.images.append(JwwImageSpec{"same.png", "picture"});
+    const QString path = Write("images.jww", BuildJww(f));
+    auto shown = std::make_unique<JwDocument>(Opts());
+    ASSERT_TRUE(shown->OpenFile(path));
+    JwDocument next(Opts());
+    ASSERT_TRUE(next.OpenFile(path));
+    ASSERT_NE(shown->ImageFolder(), next.ImageFolder());
+    EXPECT_TRUE(QFile::exists(shown->ImageFolder() + "same.png"));
+    const QString old = shown->ImageFolder();
+    shown.reset(); // replaced by `next`: its pictures and folder go
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFile::exists(next.ImageFolder() + "same.png"));
 }
 
 // Without a temporary folder the readers have no image folder, and no image file is written,
