@@ -37,6 +37,15 @@ public:
         maxY_ = std::max(maxY_, y);
     }
 
+    // The box so far; none before the first usable point.
+    std::optional<TextBounds> bounds() const {
+        if (!started_) return std::nullopt;
+        return TextBounds{minX_, minY_, maxX_, maxY_};
+    }
+    bool contains(double x, double y) const {
+        return started_ && x >= minX_ && x <= maxX_ && y >= minY_ && y <= maxY_;
+    }
+
     // Into the state's extents; they stay as they were when no point was usable.
     void store(JwState& s) const {
         if (!started_) return;
@@ -121,9 +130,13 @@ void AddImageText(ExtentBox& box, const TEntJwwMoji& e) {
 // groupScale is that of the text's own layer group, which its scale variables show.
 void AddText(ExtentBox& box, const TEntJwwMoji& e, const JwState& st, double groupScale) {
     const MojiArgs a = MojiArgsOf(e);
+    // Most texts lie well inside the lines around them: those need no layout. The end point
+    // must be inside too, for a text that turns out to draw nothing adds it.
+    const std::optional<TextBounds> known = box.bounds();
+    const bool skippable = known && box.contains(e.end_x, e.end_y);
     const std::optional<TextBounds> b =
         TextCellBounds(e.start_x, e.start_y, e.end_x, e.end_y, a.h, a.w, e.dKankaku, a.Ftyp, a.font,
-                       e.str, st, groupScale);
+                       e.str, st, groupScale, skippable ? &*known : nullptr);
     if (!b) {
         box.add(e.start_x, e.start_y);
         box.add(e.end_x, e.end_y);

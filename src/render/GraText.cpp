@@ -141,11 +141,35 @@ void addRunCells(TextBounds& b, bool& any, double xx, double yy, double ang, dou
     });
 }
 
+// Whether every cell of a run of n characters starting at (x1, y1) lies inside box b: each lies
+// within `reach` of the start, whatever the direction, the spacing (advances of at most
+// |w| + |sp|) and the vertical turns of its glyph.
+bool staysWithin(const TextBounds& b, double x1, double y1, qsizetype n, double h, double w,
+                 double sp) {
+    const double reach =
+        double(n) * (std::fabs(w) + std::fabs(sp)) + 2 * (std::fabs(h) + std::fabs(w));
+    return x1 - reach >= b.minX && x1 + reach <= b.maxX && y1 - reach >= b.minY &&
+           y1 + reach <= b.maxY;
+}
+
+// Texts that PrepareText returns unchanged: no variable or substitution (their first character
+// names one), no control code, no spacing mark.
+bool leftAsItIs(QStringView s) {
+    if (s.isEmpty()) return true;
+    const QChar first = s[0];
+    if (first == u'$' || first == u'&' || first == u'%' || first == u'_' || first == u'=')
+        return false;
+    for (QChar c : s)
+        if (c == u'^' || c == u'\u30FB' || c == u'\uFF65') return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double y2, double h,
                                          double w, double sp, int Ftyp, const QString& f,
-                                         const QString& s, const JwState& st, double JwGLayScale) {
+                                         const QString& s, const JwState& st, double JwGLayScale,
+                                         const TextBounds* within) {
     if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
         return std::nullopt;
     double ang = VectorAngle(x2 - x1, y2 - y1);
@@ -156,7 +180,12 @@ std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double
         w = -w;
         sp = -sp;
     }
+    // A text that preparation leaves as it is (no variable, substitution, code or spacing mark)
+    // is judged before preparing it, which costs more than the judgement.
+    if (within && leftAsItIs(s) && staysWithin(*within, x1, y1, s.size(), h, w, sp)) return *within;
     const PreparedText p = PrepareText(s, w, sp, st, JwGLayScale);
+    if (within && !p.controlCodes && staysWithin(*within, x1, y1, p.text.size(), h, p.w, p.sp))
+        return *within;
     TextBounds b;
     bool any = false;
     const int marks = verticalMarks(f);

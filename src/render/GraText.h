@@ -37,11 +37,13 @@ struct TextBounds {
 // arguments (text variables, spacing marks and "^" codes resolved against st, the scale
 // variables with the group scale JwGLayScale): each cell h high
 // and w (w/2) wide, turned with the base line and, in vertical writing, with its glyph. Blank
-// cells take room but add nothing. None when the text draws nothing at any size.
+// cells take room but add nothing. None when the text draws nothing at any size. With `within`,
+// a text whose cells cannot reach outside that box is not laid out: the answer is `within`.
 std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double y2, double h,
                                          double w, double sp, int Ftyp, const QString& f,
                                          const QString& s, const JwState& st,
-                                         double JwGLayScale = 1.0);
+                                         double JwGLayScale = 1.0,
+                                         const TextBounds* within = nullptr);
 
 class TGraphText {
 public:
