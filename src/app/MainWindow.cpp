@@ -6,6 +6,7 @@
 #include "model/JwFuncTable.h"
 #include "model/Summary.h"
 #include "util/FileUtils.h"
+#include "view/JwPanel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -118,7 +119,10 @@ void TForm1::BuildDrawingTab() {
     tools->addStretch(1);
     SpeedButton1->setChecked(true);
     column->addWidget(ToolBar1);
-    column->addStretch(1);
+    JWP = new TJwPanel(TabItem3);
+    JWP->SetTempFolder(folders_->ProcessFolder());
+    column->addWidget(JWP, 1);
+    connect(JWP, &TJwPanel::opened, this, &TForm1::Opened);
     TabControl1->addTab(TabItem3, QStringLiteral("画面"));
 }
 
@@ -247,6 +251,9 @@ void TForm1::FormClose() {
     closed_ = true;
     SaveSettings(SettingsFile(), CurrentSettings());
     Browser->ClearTree();
+    // The view's documents delete their unpacked images; then the folders can go.
+    delete JWP;
+    JWP = nullptr;
     folders_.reset();
 }
 
@@ -277,7 +284,52 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
     TabControl1->setCurrentWidget(TabItem2);
     for (const QString& line : FileSummaryLines(path, size, date, time))
         Memo1->appendPlainText(line);
+    if (!JWP) return;
+    if (KindOfFile(path) == JwFileKind::None) {
+        pending_.clear();
+        ShowStatus(OpenFailureText(path));
+        if (!grabTo_.isEmpty()) GrabNow();
+        return;
+    }
     pending_ = path;
+    JWP->OpenFile(path);
+}
+
+void TForm1::Opened(const QString& fn, bool ok) {
+    if (fn != pending_) return; // superseded by a later click
+    pending_.clear();
+    if (ok) {
+        const std::shared_ptr<const JwDocument> doc = JWP->Document();
+        const JwState& st = doc->State();
+        QStringList block;
+        switch (doc->JWtype) {
+        case JwFileKind::Jww:
+            block = Memo1jww(doc->JWW, st.JwPaperW, st.JwPaperH);
+            break;
+        case JwFileKind::Jws:
+            block = Memo1jws(doc->JWS, st.JwPaperW, st.JwPaperH);
+            break;
+        case JwFileKind::Jwc:
+            block = Memo1jwc(doc->JWC, st.JwPaperW, st.JwPaperH);
+            break;
+        case JwFileKind::Jwk:
+            block = Memo1jwk(doc->JWK, st.JwPaperW, st.JwPaperH);
+            break;
+        case JwFileKind::None:
+            break;
+        }
+        for (const QString& line : block)
+            Memo1->appendPlainText(line);
+        shown_ = fn;
+        ShowTitle(FileNameOnly(fn));
+        ShowStatus(DamagedText(*doc));
+    } else {
+        ShowStatus(OpenFailureText(fn));
+    }
+    if (!grabTo_.isEmpty()) {
+        JWP->WaitFrame();
+        GrabNow();
+    }
 }
 
 void TForm1::OpenPath(const QString& path) {
@@ -326,8 +378,14 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::GrabWhenReady(const QString& png) {
-    QTimer::singleShot(500, this, [this, png] {
-        grab().save(png);
+    grabTo_ = png;
+    if (pending_.isEmpty()) GrabNow();
+}
+
+void TForm1::GrabNow() {
+    // After the events already queued, so that the window has been laid out and painted.
+    QTimer::singleShot(0, this, [this] {
+        grab().save(grabTo_);
         close();
     });
 }

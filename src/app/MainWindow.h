@@ -23,6 +23,7 @@ class QToolButton;
 namespace qelt {
 
 class TFileBrowser;
+class TJwPanel;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
     QButtonGroup* ToolButtons;
+    TJwPanel* JWP = nullptr; // the drawing view
     QListWidget* ListBox1;
     QSplitter* Splitter2;
     QPlainTextEdit* Memo2;
@@ -97,11 +99,15 @@ private:
     void SetListWidth(int width);
     void ShowStatus(const QString& text);
     void ShowTitle(const QString& drawingName);
+    // The view's answer to an open: the kind's summary block, the title and the status line.
+    void Opened(const QString& fn, bool ok);
+    void GrabNow();
 
     std::unique_ptr<UserFolders> folders_;
     QLabel* statusLine_;
     QString pending_; // the file being opened, whose result the summary waits for
     QString shown_;   // the file on the drawing tab
+    QString grabTo_;
     int listWidth_ = 0;
     bool closed_ = false;
 };
