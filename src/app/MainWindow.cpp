@@ -22,10 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSizeGrip>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,13 +66,16 @@ QString DroppedPath(const QMimeData* mime) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), folders_(std::make_unique<UserFolders>()) {
     setWindowTitle(Caption());
     setAcceptDrops(true);
-    TabControl1 = new QTabWidget(this);
-    setCentralWidget(TabControl1);
+    auto* client = new QWidget(this);
+    QVBoxLayout* column = TightColumn(client);
+    TabControl1 = new QTabWidget(client);
+    column->addWidget(TabControl1, 1);
+    setCentralWidget(client);
     BuildBrowserTab();
     BuildSummaryTab();
     BuildDrawingTab();
     BuildMeasureTab();
-    BuildStatusBar();
+    BuildStatusBar(column);
     TabControl1->setCurrentIndex(0);
     resize(638, 398);
 }
@@ -163,24 +167,25 @@ void TForm1::BuildMeasureTab() {
     TabControl1->addTab(TabItem4, QStringLiteral("測定"));
 }
 
-void TForm1::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
+void TForm1::BuildStatusBar(QVBoxLayout* column) {
+    // A bar of its own rather than QStatusBar, which keeps a strip above its widgets and so
+    // has no room for the 24-pixel button in its 26 pixels.
+    auto* bar = new QWidget(this);
     bar->setFixedHeight(26);
-    bar->setSizeGripEnabled(true);
-    // The button stays centred: the message takes the left third, an empty third balances it.
-    auto* row = new QWidget(bar);
-    auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(1, 1, 1, 1);
-    statusLine_ = new QLabel(row);
+    // The button stays centred: the message takes the left column, the grip the right one.
+    auto* grid = new QGridLayout(bar);
+    grid->setContentsMargins(2, 0, 0, 0);
+    statusLine_ = new QLabel(bar);
     statusLine_->setTextFormat(Qt::PlainText);
     statusLine_->setMinimumWidth(1);
-    Button1 = new QPushButton(QStringLiteral("閉じる"), row);
+    Button1 = new QPushButton(QStringLiteral("閉じる"), bar);
     Button1->setFixedSize(64, 24);
     grid->addWidget(statusLine_, 0, 0);
     grid->addWidget(Button1, 0, 1);
+    grid->addWidget(new QSizeGrip(bar), 0, 2, Qt::AlignRight | Qt::AlignBottom);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-    bar->addWidget(row, 1);
+    column->addWidget(bar);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -292,7 +297,19 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
         return;
     }
     pending_ = path;
+    SyncDrawingTabSize();
     JWP->OpenFile(path);
+}
+
+void TForm1::SyncDrawingTabSize() {
+    // A hidden tab page keeps the size it had when last shown (a page never shown has none),
+    // and the view fits the paper to its own size: before a drawing opens behind the summary
+    // tab, the drawing tab takes the size of the page on screen.
+    QWidget* current = TabControl1->currentWidget();
+    if (!current || current == TabItem3) return;
+    TabItem3->setGeometry(current->geometry());
+    TabItem3->layout()->invalidate();
+    TabItem3->layout()->activate();
 }
 
 void TForm1::Opened(const QString& fn, bool ok) {
@@ -320,6 +337,7 @@ void TForm1::Opened(const QString& fn, bool ok) {
         }
         for (const QString& line : block)
             Memo1->appendPlainText(line);
+        Memo1->moveCursor(QTextCursor::Start); // the file's name first
         shown_ = fn;
         ShowTitle(FileNameOnly(fn));
         ShowStatus(DamagedText(*doc));

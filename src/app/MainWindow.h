@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 class QToolButton;
 
 namespace qelt {
@@ -88,7 +89,7 @@ private:
     void BuildSummaryTab();
     void BuildDrawingTab();
     void BuildMeasureTab();
-    void BuildStatusBar();
+    void BuildStatusBar(QVBoxLayout* column);
     void ApplySettings(const TWindowSettings& s);
     TWindowSettings CurrentSettings() const;
     // Writes the five file lines and starts opening `path`.
@@ -102,6 +103,7 @@ private:
     // The view's answer to an open: the kind's summary block, the title and the status line.
     void Opened(const QString& fn, bool ok);
     void GrabNow();
+    void SyncDrawingTabSize();
 
     std::unique_ptr<UserFolders> folders_;
     QLabel* statusLine_;

@@ -44,6 +44,8 @@ TEST_F(OpenDrawingTest, ClickOnARealDrawingWritesFiveLinesAndItsBlockAndFitsTheP
     if (!QFileInfo(folder + "Test1.jww").isFile()) GTEST_SKIP() << "no real samples here";
     TForm1 w;
     w.FormShow();
+    w.resize(900, 600);
+    w.show();
     Click(w, folder, QStringLiteral("Test1.jww"));
     ASSERT_NE(w.JWP->Document(), nullptr);
     EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem2);
@@ -66,6 +68,11 @@ TEST_F(OpenDrawingTest, ClickOnARealDrawingWritesFiveLinesAndItsBlockAndFitsTheP
     EXPECT_DOUBLE_EQ((v.ViewMinY + v.ViewMaxY) / 2, doc.State().JwPaperCy);
     w.JWP->dispZoomPap();
     EXPECT_EQ(w.JWP->View(), v);
+    // The fault: the drawing tab, hidden behind the summary, had never been laid out, and the
+    // paper was fitted into a view of a hundred pixels. It is fitted to the tab's real size:
+    // the page's width, its height below the 40-pixel tool bar.
+    EXPECT_EQ(v.ViewWidthPx, w.TabItem2->width());
+    EXPECT_EQ(v.ViewHeightPx, w.TabItem2->height() - 40);
     EXPECT_EQ(w.windowTitle(), "Test1.jww — qelt 0.1.0");
     EXPECT_EQ(w.StatusText(), QString());
 }
