@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QUrl>
 
 namespace qelt::testing {
@@ -111,6 +113,24 @@ TEST_F(OpenDrawingTest, FailedOpenKeepsThePreviousDrawingAndSaysWhy) {
     }
 }
 
+TEST_F(OpenDrawingTest, DamagedDrawingOpensAndTheStatusSaysHowFarItWasRead) {
+    QFile whole(kFloorPlan);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    WriteFile(Files() + "cut.jww", whole.read(whole.size() / 2));
+    JwDocument doc; // where the reader stops is the reader's business, tested with it
+    ASSERT_TRUE(doc.OpenFile(Files() + "cut.jww"));
+    ASSERT_FALSE(doc.ReadComplete());
+
+    TForm1 w;
+    w.FormShow();
+    Click(w, Files(), QStringLiteral("cut.jww"));
+    ASSERT_NE(w.JWP->Document(), nullptr);
+    EXPECT_GT(MemoLines(w).size(), 5);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("cut.jww は壊れています：先頭から %1 "
+                                             "バイトまでを読んで表示しています")
+                                  .arg(doc.ReadStopOffset()));
+}
+
 TEST_F(OpenDrawingTest, ClosingWithEmbeddedImagesLeavesNoTemporaryFiles) {
     TForm1 w;
     w.FormShow();
@@ -173,6 +193,18 @@ TEST_F(OpenDrawingTest, CommandLineDropAndDoubleClickShowTheDrawingTab) {
         EXPECT_TRUE(w.JWP->WaitOpened());
         EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem3);
         EXPECT_EQ(w.windowTitle(), "chair.jwk — qelt 0.1.0");
+    }
+    {
+        SCOPED_TRACE("Enter on a row");
+        TForm1 w;
+        w.FormShow();
+        w.Browser->BuildFolderTree(samples);
+        w.Browser->SelectRow(w.Browser->RowOfFile("elevation.jwc"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Browser->StringGrid1, &enter);
+        EXPECT_TRUE(w.JWP->WaitOpened());
+        EXPECT_EQ(w.TabControl1->currentWidget(), w.TabItem3);
+        EXPECT_EQ(w.windowTitle(), "elevation.jwc — qelt 0.1.0");
     }
 }
 
