@@ -63,7 +63,9 @@ QString DroppedPath(const QMimeData* mime) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), folders_(std::make_unique<UserFolders>()) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), folders_(std::make_unique<UserFolders>()),
+      userFolder_(folders_->UserFolder()) {
     setWindowTitle(Caption());
     setAcceptDrops(true);
     auto* client = new QWidget(this);

@@ -53,7 +53,8 @@ public:
     // once when none is), then closes the window. For the smoke test of the real program.
     void GrabWhenReady(const QString& png);
 
-    QString SettingsFile() const { return folders_->UserFolder() + QStringLiteral("qelt.dat"); }
+    QString SettingsFile() const { return userFolder_ + QStringLiteral("qelt.dat"); }
+    // Until the window closes.
     const UserFolders& Folders() const { return *folders_; }
     // The line of the status bar.
     QString StatusText() const;
@@ -106,6 +107,7 @@ private:
     void SyncDrawingTabSize();
 
     std::unique_ptr<UserFolders> folders_;
+    QString userFolder_;
     QLabel* statusLine_;
     QString pending_; // the file being opened, whose result the summary waits for
     QString shown_;   // the file on the drawing tab
