@@ -92,8 +92,9 @@ void TJwPanel::TakeOpened() {
 void TJwPanel::Adopt(std::shared_ptr<const JwDocument> doc) {
     render_.Cancel();
     render_.WaitIdle();
+    render_.Take(); // a picture of the previous drawing is of no use now
     Init();
-    doc_ = std::move(doc);
+    open_.Dispose(std::exchange(doc_, std::move(doc)));
     JWtype = static_cast<int>(doc_->JWtype);
     att_ = doc_->State().JwAtt;
     highlight_ = Highlight();
@@ -247,12 +248,13 @@ void TJwPanel::dispDraw() {
 
 void TJwPanel::TakeFrame() {
     std::optional<JwRenderResult> r = render_.Take();
-    // A picture of a document since replaced, or older than the one on screen, is dropped.
-    if (!r || r->doc != doc_ || r->serial <= shown_.serial) return;
+    // Pictures of a replaced document were dropped when it was replaced; one older than the
+    // picture on screen is dropped here.
+    if (!r || !doc_ || r->serial <= shown_.serial) return;
     shown_.image = std::move(r->picture);
     shown_.frame = std::move(r->frame);
     shown_.att = std::move(r->att);
-    shown_.doc = r->doc;
+    shown_.doc = doc_;
     shown_.serial = r->serial;
     update();
     emit frameShown();
@@ -261,7 +263,7 @@ void TJwPanel::TakeFrame() {
 bool TJwPanel::WaitFrame() {
     render_.WaitIdle();
     TakeFrame();
-    return shown_.serial == render_.LastSerial();
+    return FrameCurrent();
 }
 
 QImage TJwPanel::Picture() const {

@@ -87,6 +87,8 @@ public:
     const JwFrame& ShownFrame() const { return shown_.frame; }
     // How many render jobs were asked for (tests: a pan drag asks for none until released).
     uint64_t RenderRequests() const { return render_.LastSerial(); }
+    // Whether the picture on screen is that of the last render job asked for.
+    bool FrameCurrent() const { return shown_.serial == render_.LastSerial(); }
 
     int DspMode = kDspPan;
     int JWtype = 0; // kind of the open file: 0 none, 1 JWW, 2 JWS, 3 JWC, 4 JWK
