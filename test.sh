@@ -18,7 +18,8 @@ echo "== sanitized build (ASan + UBSan)"
 )
 echo "== view tests with ThreadSanitizer"
 "$root/scripts/tsan-build.sh"
-QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+QT_QPA_PLATFORM=offscreen \
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
   "${QELT_TSAN_BUILD:-$root/build-tsan}/tests/qelt_view_tests"
 echo "== fuzzing every target for ${QELT_FUZZ_SECONDS:-60} s"
 "$root/scripts/fuzz.sh" "${QELT_FUZZ_SECONDS:-60}"

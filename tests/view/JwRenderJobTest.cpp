@@ -28,13 +28,18 @@ std::shared_ptr<const JwDocument> OpenDocument(const QString& path) {
     return doc;
 }
 
+// A drawing of about 50,000 entities: a picture of it takes long enough to be overtaken.
+QByteArray BusyDrawing() {
+    return GenerateLargeJww(3000, 20);
+}
+
 TEST(JwRenderJob, ANewerRequestWinsAndACancelledFrameIsNeverHandedOut) {
     QTemporaryDir dir;
     const QString path = dir.filePath("large.jww");
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(GenerateLargeJww(3000, 20));
+        f.write(BusyDrawing());
     }
     const auto doc = OpenDocument(path);
     std::atomic<int> ready{0};
@@ -56,6 +61,22 @@ TEST(JwRenderJob, ANewerRequestWinsAndACancelledFrameIsNeverHandedOut) {
     EXPECT_FALSE(RenderFrame(RequestFor(doc, 1), nullptr, &cancel).frame.complete);
 }
 
+TEST_F(ViewTest, InputGoesOnWhileAPictureIsDrawn) {
+    Open(BusyDrawing());
+    // Wheel steps, a pan, picks and highlights on the GUI thread while jobs draw and are
+    // cancelled on the worker.
+    for (int i = 0; i < 5; ++i)
+        Wheel(QPoint(150 + 10 * i, 120), 120);
+    Drag(Qt::LeftButton, QPoint(200, 150), QPoint(230, 170));
+    panel.DspMode = TJwPanel::kDspFunc;
+    panel.Measure().StartFunction(0);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(40 * i + 20, 30 * i + 20));
+    panel.dispDrawRb1(0);
+    ASSERT_TRUE(panel.WaitFrame());
+    EXPECT_EQ(panel.ShownFrame().view, panel.View());
+}
+
 TEST_F(ViewTest, AHighDensityScreenGetsMorePixelsOfTheSameFrame) {
     Open();
     JwRenderRequest r;
@@ -72,8 +93,21 @@ TEST_F(ViewTest, AHighDensityScreenGetsMorePixelsOfTheSameFrame) {
     EXPECT_EQ(two.frame.edf, one.frame.edf);
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QELT_UNDER_TSAN 1
+#endif
+#endif
+
 TEST_F(ViewTest, ThePictureIsTheConvertersPictureOfTheSameViewport) {
+    // The sample has embedded pictures: their decoding and scaling run in the render job too.
     const QString sample = QStringLiteral(QELT_BUNDLED_SAMPLES_DIR "/floor-plan.jww");
+    panel.OpenFile(sample);
+    ASSERT_TRUE(panel.WaitOpened());
+    ASSERT_TRUE(panel.WaitFrame());
+#ifdef QELT_UNDER_TSAN
+    GTEST_SKIP() << "ThreadSanitizer's runtime fails a check when a process with threads forks";
+#endif
     const QString png = dir.filePath("converted.png");
     QProcess convert;
     convert.start(QStringLiteral(QELT_CONVERT),
@@ -83,10 +117,6 @@ TEST_F(ViewTest, ThePictureIsTheConvertersPictureOfTheSameViewport) {
     ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     const QImage converted(png);
     ASSERT_FALSE(converted.isNull());
-
-    panel.OpenFile(sample);
-    ASSERT_TRUE(panel.WaitOpened());
-    ASSERT_TRUE(panel.WaitFrame());
     EXPECT_EQ(panel.Picture().convertToFormat(QImage::Format_RGB32),
               converted.convertToFormat(QImage::Format_RGB32));
 }
