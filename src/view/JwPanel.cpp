@@ -97,7 +97,7 @@ void TJwPanel::Adopt(std::shared_ptr<const JwDocument> doc) {
     open_.Dispose(std::exchange(doc_, std::move(doc)));
     JWtype = static_cast<int>(doc_->JWtype);
     att_ = doc_->State().JwAtt;
-    highlight_ = Highlight();
+    highlight_ = -1;
     dispZoomPap();
 }
 
@@ -233,7 +233,7 @@ void TJwPanel::dispDraw() {
     FreeRubberBand();
     KeepTopLeft(view_, width(), height());
     // A redraw covers the highlighted element.
-    highlight_ = Highlight();
+    highlight_ = -1;
     if (doc_) {
         JwRenderRequest r;
         r.doc = doc_;
@@ -300,9 +300,7 @@ void TJwPanel::FreeRubberBand() {
 
 void TJwPanel::dispDrawRb1(int id) {
     if (!doc_ || shown_.image.isNull()) return;
-    highlight_.image = RenderHighlight(doc_->JW, att_, view_, Turn(), id, devicePixelRatioF());
-    highlight_.view = view_;
-    highlight_.turn = Turn();
+    highlight_ = id;
     update();
 }
 
@@ -549,43 +547,45 @@ void TJwPanel::CancelStep() {
 
 // --- Painting --------------------------------------------------------------------------------
 
-void TJwPanel::PaintPicture(QPainter& p, const QImage& image, const JwViewport& v,
-                            const JwTurn& t) {
-    QTransform m = PictureToScreen(v, t, view_, Turn());
+void TJwPanel::PaintPicture(QPainter& p) {
+    if (!ShowsDocument()) {
+        // The previous drawing, as it was, until the first picture of the new one.
+        p.drawImage(QPointF(0, 0), shown_.image);
+        return;
+    }
+    QTransform m = PictureToScreen(shown_.frame.view, TurnOf(shown_.frame.DrawAng), view_, Turn());
     if (dragging_) m *= QTransform::fromTranslate(dragX_, dragY_);
     p.setTransform(m);
-    p.drawImage(QPointF(0, 0), image);
+    p.drawImage(QPointF(0, 0), shown_.image);
     p.resetTransform();
+}
+
+JwViewport TJwPanel::MarksView() const {
+    if (!doc_) {
+        // No drawing, no scale: marks at their size in pixels.
+        JwViewport v;
+        SetViewSize(v, width(), height());
+        v.ViewMaxX = v.ViewWidthPx;
+        v.ViewMaxY = v.ViewHeightPx;
+        return v;
+    }
+    JwViewport v = view_;
+    PanBy(v, -dragX_ / v.ViewScale, dragY_ / v.ViewScale);
+    return v;
 }
 
 void TJwPanel::paintEvent(QPaintEvent* /*e*/) {
     {
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgba(att_.GetBackColor()));
-        if (!shown_.image.isNull()) {
-            if (ShowsDocument())
-                PaintPicture(p, shown_.image, shown_.frame.view, TurnOf(shown_.frame.DrawAng));
-            else // the previous drawing, until the first picture of the new one
-                p.drawImage(QPointF(0, 0), shown_.image);
-        }
-        if (!highlight_.image.isNull())
-            PaintPicture(p, highlight_.image, highlight_.view, highlight_.turn);
+        if (!shown_.image.isNull()) PaintPicture(p);
     }
     {
         QPainterCanvas canvas(this);
-        if (doc_) {
-            // The marks move with a dragged picture.
-            JwViewport v = view_;
-            PanBy(v, -dragX_ / v.ViewScale, dragY_ / v.ViewScale);
-            DrawMeasureMarks(canvas, doc_->State(), att_, v, Turn(), measure_);
-        } else {
-            // No drawing, no scale: the prompt at its size in pixels.
-            JwViewport v;
-            SetViewSize(v, width(), height());
-            v.ViewMaxX = v.ViewWidthPx;
-            v.ViewMaxY = v.ViewHeightPx;
-            DrawMeasureMarks(canvas, noDrawing_, att_, v, JwTurn(), measure_);
-        }
+        const JwViewport v = MarksView();
+        if (doc_) DrawHighlight(canvas, doc_->JW, att_, v, Turn(), highlight_);
+        DrawMeasureMarks(canvas, doc_ ? doc_->State() : noDrawing_, att_, v,
+                         doc_ ? Turn() : JwTurn(), measure_);
         canvas.end();
     }
     if (rubberLine_) {

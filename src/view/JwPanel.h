@@ -133,11 +133,6 @@ private:
         std::weak_ptr<const JwDocument> doc;
         uint64_t serial = 0;
     };
-    struct Highlight {
-        QImage image;
-        JwViewport view;
-        JwTurn turn;
-    };
 
     bool Ready() const { return doc_ != nullptr; }
     // Whether the picture on screen is of the open document.
@@ -160,7 +155,9 @@ private:
     void TakeOpened();
     void Adopt(std::shared_ptr<const JwDocument> doc);
     void FollowParent();
-    void PaintPicture(QPainter& p, const QImage& image, const JwViewport& v, const JwTurn& t);
+    void PaintPicture(QPainter& p);
+    // The viewport the marks are drawn in: the view's, moved with a dragged picture.
+    JwViewport MarksView() const;
 
     std::shared_ptr<const JwDocument> doc_;
     TgraAttribute att_;
@@ -169,7 +166,7 @@ private:
     JwViewport view_;
     TJwMeasure measure_;
     Shown shown_;
-    Highlight highlight_;
+    int highlight_ = -1;    // the draw-order entry shown in red until the next redraw
     bool dragging_ = false; // a pan drag in progress: the snapshot is moved by dragX_, dragY_
     double dragX_ = 0, dragY_ = 0;
     bool rubberLine_ = false;
