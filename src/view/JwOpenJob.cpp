@@ -21,6 +21,13 @@ void JwOpenJob::Open(const QString& fn, JwState options) {
     wake_.notify_all();
 }
 
+void JwOpenJob::Dispose(std::shared_ptr<const JwDocument> doc) {
+    if (!doc) return;
+    std::lock_guard lock(mutex_);
+    disposals_.push_back(std::move(doc));
+    wake_.notify_all();
+}
+
 std::vector<JwOpenResult> JwOpenJob::Take() {
     std::lock_guard lock(mutex_);
     return std::exchange(done_, {});
@@ -34,8 +41,15 @@ void JwOpenJob::WaitIdle() {
 void JwOpenJob::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !orders_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || !orders_.empty() || !disposals_.empty(); });
         if (stop_) return;
+        if (!disposals_.empty()) {
+            std::vector<std::shared_ptr<const JwDocument>> dropped = std::exchange(disposals_, {});
+            lock.unlock();
+            dropped.clear();
+            lock.lock();
+            continue;
+        }
         Order order = std::move(orders_.front());
         orders_.pop_front();
         opening_ = true;

@@ -31,6 +31,8 @@ public:
 
     // Opens fn into a new document with the folders and options of `options`.
     void Open(const QString& fn, JwState options);
+    // Frees a replaced document on the worker thread: a large one takes a while.
+    void Dispose(std::shared_ptr<const JwDocument> doc);
     // The opens finished since the last call, oldest first.
     std::vector<JwOpenResult> Take();
     // Until every open asked for has finished.
@@ -49,6 +51,7 @@ private:
     std::condition_variable idle_;
     std::deque<Order> orders_;
     std::vector<JwOpenResult> done_;
+    std::vector<std::shared_ptr<const JwDocument>> disposals_;
     bool opening_ = false;
     bool stop_ = false;
     std::thread thread_;

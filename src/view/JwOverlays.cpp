@@ -3,7 +3,6 @@
 #include "model/JwMeasure.h"
 #include "render/GraText.h"
 #include "render/Graph.h"
-#include "render/QPainterCanvas.h"
 
 #include <cmath>
 #include <numbers>
@@ -59,22 +58,14 @@ void DrawMeasureMarks(Canvas& canvas, const JwState& s, const TgraAttribute& att
     canvas.flush();
 }
 
-QImage RenderHighlight(const TJwData& JW, const TgraAttribute& att, const JwViewport& v,
-                       const JwTurn& turn, int id, double pixelRatio) {
-    QImage image(static_cast<int>(std::lround(v.ViewWidthPx * pixelRatio)),
-                 static_cast<int>(std::lround(v.ViewHeightPx * pixelRatio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    if (id < 0) return image;
-    QPainterCanvas canvas(&image);
+void DrawHighlight(Canvas& canvas, const TJwData& JW, const TgraAttribute& att, const JwViewport& v,
+                   const JwTurn& turn, int id) {
+    if (id < 0) return;
     TGraph g(canvas, JW.State(), att, v);
     TGraphText t(g);
     SetTurn(g, turn);
     JW.GLDraw1(g, t, id, kOverlayRed);
-    canvas.end();
-    return image;
+    canvas.flush();
 }
 
 } // namespace qelt

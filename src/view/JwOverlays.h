@@ -2,7 +2,7 @@
 // What the view draws over the picture of the drawing: the measurement prompt along the top
 // edge, a red cross at each picked point, the one highlighted element, and the mapping that
 // shows a picture drawn for one viewport at the place it takes in another (the preview while a
-// new picture is being drawn, the moved snapshot of a pan drag).
+// new picture is being drawn, the moved picture of a pan drag).
 
 #include "model/JwDocument.h"
 #include "view/JwNavigation.h"
@@ -30,8 +30,9 @@ QTransform PictureToScreen(const JwViewport& from, const JwTurn& fromTurn, const
 void DrawMeasureMarks(Canvas& canvas, const JwState& s, const TgraAttribute& att,
                       const JwViewport& v, const JwTurn& turn, const TJwMeasure& m);
 
-// Element id alone in red on a transparent picture of the view (v, turn).
-QImage RenderHighlight(const TJwData& JW, const TgraAttribute& att, const JwViewport& v,
-                       const JwTurn& turn, int id, double pixelRatio);
+// Element id alone in red over the view (v, turn). One element draws quickly, so it is drawn at
+// every paint rather than kept as another picture of the whole view.
+void DrawHighlight(Canvas& canvas, const TJwData& JW, const TgraAttribute& att, const JwViewport& v,
+                   const JwTurn& turn, int id);
 
 } // namespace qelt

@@ -92,11 +92,12 @@ void TJwPanel::TakeOpened() {
 void TJwPanel::Adopt(std::shared_ptr<const JwDocument> doc) {
     render_.Cancel();
     render_.WaitIdle();
+    render_.Take(); // a picture of the previous drawing is of no use now
     Init();
-    doc_ = std::move(doc);
+    open_.Dispose(std::exchange(doc_, std::move(doc)));
     JWtype = static_cast<int>(doc_->JWtype);
     att_ = doc_->State().JwAtt;
-    highlight_ = Highlight();
+    highlight_ = -1;
     dispZoomPap();
 }
 
@@ -232,7 +233,7 @@ void TJwPanel::dispDraw() {
     FreeRubberBand();
     KeepTopLeft(view_, width(), height());
     // A redraw covers the highlighted element.
-    highlight_ = Highlight();
+    highlight_ = -1;
     if (doc_) {
         JwRenderRequest r;
         r.doc = doc_;
@@ -247,12 +248,13 @@ void TJwPanel::dispDraw() {
 
 void TJwPanel::TakeFrame() {
     std::optional<JwRenderResult> r = render_.Take();
-    // A picture of a document since replaced, or older than the one on screen, is dropped.
-    if (!r || r->doc != doc_ || r->serial <= shown_.serial) return;
+    // Pictures of a replaced document were dropped when it was replaced; one older than the
+    // picture on screen is dropped here.
+    if (!r || !doc_ || r->serial <= shown_.serial) return;
     shown_.image = std::move(r->picture);
     shown_.frame = std::move(r->frame);
     shown_.att = std::move(r->att);
-    shown_.doc = r->doc;
+    shown_.doc = doc_;
     shown_.serial = r->serial;
     update();
     emit frameShown();
@@ -261,7 +263,7 @@ void TJwPanel::TakeFrame() {
 bool TJwPanel::WaitFrame() {
     render_.WaitIdle();
     TakeFrame();
-    return shown_.serial == render_.LastSerial();
+    return FrameCurrent();
 }
 
 QImage TJwPanel::Picture() const {
@@ -298,9 +300,7 @@ void TJwPanel::FreeRubberBand() {
 
 void TJwPanel::dispDrawRb1(int id) {
     if (!doc_ || shown_.image.isNull()) return;
-    highlight_.image = RenderHighlight(doc_->JW, att_, view_, Turn(), id, devicePixelRatioF());
-    highlight_.view = view_;
-    highlight_.turn = Turn();
+    highlight_ = id;
     update();
 }
 
@@ -547,43 +547,45 @@ void TJwPanel::CancelStep() {
 
 // --- Painting --------------------------------------------------------------------------------
 
-void TJwPanel::PaintPicture(QPainter& p, const QImage& image, const JwViewport& v,
-                            const JwTurn& t) {
-    QTransform m = PictureToScreen(v, t, view_, Turn());
+void TJwPanel::PaintPicture(QPainter& p) {
+    if (!ShowsDocument()) {
+        // The previous drawing, as it was, until the first picture of the new one.
+        p.drawImage(QPointF(0, 0), shown_.image);
+        return;
+    }
+    QTransform m = PictureToScreen(shown_.frame.view, TurnOf(shown_.frame.DrawAng), view_, Turn());
     if (dragging_) m *= QTransform::fromTranslate(dragX_, dragY_);
     p.setTransform(m);
-    p.drawImage(QPointF(0, 0), image);
+    p.drawImage(QPointF(0, 0), shown_.image);
     p.resetTransform();
+}
+
+JwViewport TJwPanel::MarksView() const {
+    if (!doc_) {
+        // No drawing, no scale: marks at their size in pixels.
+        JwViewport v;
+        SetViewSize(v, width(), height());
+        v.ViewMaxX = v.ViewWidthPx;
+        v.ViewMaxY = v.ViewHeightPx;
+        return v;
+    }
+    JwViewport v = view_;
+    PanBy(v, -dragX_ / v.ViewScale, dragY_ / v.ViewScale);
+    return v;
 }
 
 void TJwPanel::paintEvent(QPaintEvent* /*e*/) {
     {
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgba(att_.GetBackColor()));
-        if (!shown_.image.isNull()) {
-            if (ShowsDocument())
-                PaintPicture(p, shown_.image, shown_.frame.view, TurnOf(shown_.frame.DrawAng));
-            else // the previous drawing, until the first picture of the new one
-                p.drawImage(QPointF(0, 0), shown_.image);
-        }
-        if (!highlight_.image.isNull())
-            PaintPicture(p, highlight_.image, highlight_.view, highlight_.turn);
+        if (!shown_.image.isNull()) PaintPicture(p);
     }
     {
         QPainterCanvas canvas(this);
-        if (doc_) {
-            // The marks move with a dragged picture.
-            JwViewport v = view_;
-            PanBy(v, -dragX_ / v.ViewScale, dragY_ / v.ViewScale);
-            DrawMeasureMarks(canvas, doc_->State(), att_, v, Turn(), measure_);
-        } else {
-            // No drawing, no scale: the prompt at its size in pixels.
-            JwViewport v;
-            SetViewSize(v, width(), height());
-            v.ViewMaxX = v.ViewWidthPx;
-            v.ViewMaxY = v.ViewHeightPx;
-            DrawMeasureMarks(canvas, noDrawing_, att_, v, JwTurn(), measure_);
-        }
+        const JwViewport v = MarksView();
+        if (doc_) DrawHighlight(canvas, doc_->JW, att_, v, Turn(), highlight_);
+        DrawMeasureMarks(canvas, doc_ ? doc_->State() : noDrawing_, att_, v,
+                         doc_ ? Turn() : JwTurn(), measure_);
         canvas.end();
     }
     if (rubberLine_) {

@@ -87,6 +87,8 @@ public:
     const JwFrame& ShownFrame() const { return shown_.frame; }
     // How many render jobs were asked for (tests: a pan drag asks for none until released).
     uint64_t RenderRequests() const { return render_.LastSerial(); }
+    // Whether the picture on screen is that of the last render job asked for.
+    bool FrameCurrent() const { return shown_.serial == render_.LastSerial(); }
 
     int DspMode = kDspPan;
     int JWtype = 0; // kind of the open file: 0 none, 1 JWW, 2 JWS, 3 JWC, 4 JWK
@@ -131,11 +133,6 @@ private:
         std::weak_ptr<const JwDocument> doc;
         uint64_t serial = 0;
     };
-    struct Highlight {
-        QImage image;
-        JwViewport view;
-        JwTurn turn;
-    };
 
     bool Ready() const { return doc_ != nullptr; }
     // Whether the picture on screen is of the open document.
@@ -158,7 +155,9 @@ private:
     void TakeOpened();
     void Adopt(std::shared_ptr<const JwDocument> doc);
     void FollowParent();
-    void PaintPicture(QPainter& p, const QImage& image, const JwViewport& v, const JwTurn& t);
+    void PaintPicture(QPainter& p);
+    // The viewport the marks are drawn in: the view's, moved with a dragged picture.
+    JwViewport MarksView() const;
 
     std::shared_ptr<const JwDocument> doc_;
     TgraAttribute att_;
@@ -167,7 +166,7 @@ private:
     JwViewport view_;
     TJwMeasure measure_;
     Shown shown_;
-    Highlight highlight_;
+    int highlight_ = -1;    // the draw-order entry shown in red until the next redraw
     bool dragging_ = false; // a pan drag in progress: the snapshot is moved by dragX_, dragY_
     double dragX_ = 0, dragY_ = 0;
     bool rubberLine_ = false;

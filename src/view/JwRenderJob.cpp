@@ -9,7 +9,6 @@ namespace qelt {
 JwRenderResult RenderFrame(const JwRenderRequest& r, ImageCache* images,
                            const std::atomic<bool>* cancel) {
     JwRenderResult out;
-    out.doc = r.doc;
     out.att = std::make_shared<const TgraAttribute>(r.att);
     const QSize px(static_cast<int>(std::lround(r.view.ViewWidthPx * r.pixelRatio)),
                    static_cast<int>(std::lround(r.view.ViewHeightPx * r.pixelRatio)));

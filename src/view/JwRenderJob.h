@@ -4,7 +4,9 @@
 // the viewport, the rotation and the screen's pixel ratio — and takes back the finished picture
 // together with the frame's size classes (edf), so that picking always judges by the picture on
 // screen. One worker thread draws one request at a time; a newer request cancels the one being
-// drawn (the drawing checks between entities) and replaces one still waiting.
+// drawn (the drawing checks between entities) and replaces one still waiting. A result holds no
+// reference to its document, so that a replaced document is never freed by the GUI thread
+// taking a picture.
 
 #include "model/JwDocument.h"
 #include "model/JwView.h"
@@ -35,7 +37,6 @@ struct JwRenderResult {
     QImage picture;      // logical size view.ViewWidthPx × ViewHeightPx at the request's ratio
     JwFrame frame;
     std::shared_ptr<const TgraAttribute> att; // the layer states the frame was drawn with
-    std::shared_ptr<const JwDocument> doc;
 };
 
 // The picture of one request, drawn on the calling thread.
