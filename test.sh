@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds qelt with its tests and runs every test; then the same suite
-# built with clang and AddressSanitizer + UndefinedBehaviorSanitizer, and a short run of every
-# fuzz target (QELT_FUZZ_SECONDS each, default 60). QELT_QUICK=1 stops after the first suite.
+# built with clang and AddressSanitizer + UndefinedBehaviorSanitizer, the view's tests built with
+# ThreadSanitizer, and a short run of every fuzz target (QELT_FUZZ_SECONDS each, default 60).
+# QELT_QUICK=1 stops after the first suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
@@ -15,5 +16,10 @@ echo "== sanitized build (ASan + UBSan)"
   source "$root/scripts/sanitizer-env.sh"
   ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$(nproc)"
 )
+echo "== view tests with ThreadSanitizer"
+"$root/scripts/tsan-build.sh"
+QT_QPA_PLATFORM=offscreen \
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
+  "${QELT_TSAN_BUILD:-$root/build-tsan}/tests/qelt_view_tests"
 echo "== fuzzing every target for ${QELT_FUZZ_SECONDS:-60} s"
 "$root/scripts/fuzz.sh" "${QELT_FUZZ_SECONDS:-60}"
