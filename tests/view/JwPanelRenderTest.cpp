@@ -5,6 +5,7 @@
 #include "ViewFixture.h"
 #include "render/GraAttribute.h"
 
+#include <QRubberBand>
 #include <QSignalSpy>
 
 namespace qelt::testing {
@@ -58,6 +59,19 @@ TEST_F(ViewTest, APanDragMovesThePictureWithoutRendering) {
               still.copy(0, 0, kViewW - 50, kViewH - 30));
     Release(Qt::LeftButton, QPoint(150, 130));
     EXPECT_EQ(panel.RenderRequests(), before + 1);
+}
+
+TEST_F(ViewTest, EscCancelsAGestureInProgress) {
+    Open();
+    const JwViewport start = panel.View();
+    const uint64_t before = panel.RenderRequests();
+    Press(Qt::RightButton, QPoint(100, 80));
+    Move(QPoint(200, 180));
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    Release(Qt::RightButton, QPoint(200, 180));
+    EXPECT_EQ(panel.View(), start);
+    EXPECT_EQ(panel.RenderRequests(), before);
+    EXPECT_EQ(panel.findChildren<QRubberBand*>().size(), 0);
 }
 
 TEST_F(ViewTest, ThePictureOnScreenIsOfTheLastViewportAskedFor) {
