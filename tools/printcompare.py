@@ -322,7 +322,9 @@ def split_discs(page):
             continue
         taken.update(members)
         cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
-        discs.append((cx, cy, span + w, page.segments[members[0]][4]))
+        # A raster disc is half a dot wider one way than the other: the mean of the two.
+        d = (max(xs) - min(xs) + max(ys) - min(ys)) / 2 + w
+        discs.append((cx, cy, d, page.segments[members[0]][4]))
     for pts, colour in page.fills:
         xs = [p[0] for p in pts]
         ys = [p[1] for p in pts]
@@ -394,6 +396,42 @@ def same_pen_width(a, b):
     return abs(a - b) <= WIDTH_TOL
 
 
+def same_colour(a, b):
+    """Colours equal within what 8-bit rounding of a PostScript grey or RGB leaves (0.75 grey is
+    191 in one file and 192 in another)."""
+    return all(abs(int(a[i : i + 2], 16) - int(b[i : i + 2], 16)) <= 2 for i in (1, 3, 5))
+
+
+def registration(ref, cand):
+    """The candidate's offset from the reference (median over long horizontal and vertical
+    strokes lying within 0.3 mm of each other): how far the placement differs, which a 300-dpi
+    print rounds to its dots."""
+    def axis(segs, k):
+        i, j = (1, 3) if k == 0 else (0, 2)
+        return [s for s in segs if abs(s[i] - s[j]) < 1e-3 and seg_len(s) > 5]
+
+    offsets = []
+    for k in (0, 1):
+        c_axis = axis(cand, k)
+        along = (0, 2) if k == 0 else (1, 3)
+        across = 1 if k == 0 else 0
+        found = []
+        for s in axis(ref, k):
+            lo, hi = sorted((s[along[0]], s[along[1]]))
+            best = None
+            for t in c_axis:
+                d = t[across] - s[across]
+                tlo, thi = sorted((t[along[0]], t[along[1]]))
+                if abs(d) < 0.3 and min(hi, thi) > max(lo, tlo) and (best is None or abs(d) < abs(best)):
+                    best = d
+            if best is not None:
+                found.append(best)
+        found.sort()
+        offsets.append(found[len(found) // 2] if found else 0.0)
+    # Horizontal strokes give the vertical offset.
+    return offsets[1], offsets[0]
+
+
 # --- Dashed lines ----------------------------------------------------------------------------
 
 
@@ -441,17 +479,16 @@ def dashed_lines(segments):
 
 
 def run_period(run):
-    """The pattern's period along a run of dashes: the median distance between the starts of
-    consecutive long dashes, leaving out the first and last dash (the half dashes a fitted
-    pattern ends in)."""
+    """The pattern's period along a run of dashes: the mean distance between the starts of the
+    long dashes, leaving out the first and last dash (the half dashes a fitted pattern ends
+    in). The mean over the run evens out the rounding of each dash to printer dots."""
     lengths = [b - a for a, b in run]
     longest = max(lengths)
     inner = run[1:-1]
     starts = [a for a, b in inner if b - a > 0.6 * longest]
     if len(starts) < 2:
         return None
-    d = sorted(y - x for x, y in zip(starts, starts[1:]))
-    return d[len(d) // 2]
+    return (starts[-1] - starts[0]) / (len(starts) - 1)
 
 
 # --- Report ----------------------------------------------------------------------------------
@@ -461,6 +498,9 @@ def compare(ref_path, cand_path):
     ref, cand = Page(ref_path), Page(cand_path)
     ref_segs, ref_discs = split_discs(ref)
     cand_segs, cand_discs = split_discs(cand)
+    # The placement's offset is reported, not removed: a 300-dpi print rounds each point to
+    # its dots, so the offset varies across the page and is part of what is compared.
+    dx, dy = registration(ref_segs, cand_segs)
 
     ref_pens = defaultdict(list)
     for s in ref_segs:
@@ -472,11 +512,11 @@ def compare(ref_path, cand_path):
     def of_pen(pens, pen):
         out = []
         for p, segs in pens.items():
-            if p[0] == pen[0] and same_pen_width(p[1], pen[1]):
+            if same_colour(p[0], pen[0]) and same_pen_width(p[1], pen[1]):
                 out += segs
         return out
 
-    report = {"pens": [], "dashes": [], "discs": []}
+    report = {"offset": [round(dx, 3), round(dy, 3)], "pens": [], "dashes": [], "discs": []}
     for pen in sorted(set(ref_pens) | set(cand_pens)):
         r = ref_pens.get(pen, [])
         c = cand_pens.get(pen, [])
@@ -498,7 +538,7 @@ def compare(ref_path, cand_path):
     for pen, a, off, t0, t1, period, run in dashed_lines(ref_segs):
         best = None
         for cpen, ca, coff, c0, c1, cperiod, crun in cand_lines:
-            if cpen[0] != pen[0] or not same_pen_width(cpen[1], pen[1]):
+            if not same_colour(cpen[0], pen[0]) or not same_pen_width(cpen[1], pen[1]):
                 continue
             if abs(ca - a) > 0.02 and abs(abs(ca - a) - math.pi) > 0.02:
                 continue
@@ -533,7 +573,7 @@ def compare(ref_path, cand_path):
 
 
 def summary(report):
-    lines = []
+    lines = ["candidate offset from the reference: %.3f, %.3f mm (median over long straight strokes)" % tuple(report["offset"])]
     for p in report["pens"]:
         share = 100 * p["matched"] / p["ref_length"] if p["ref_length"] else 100.0
         extra = 100 * p["extra"] / p["cand_length"] if p["cand_length"] else 0.0

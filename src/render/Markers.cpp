@@ -88,9 +88,8 @@ int TGraph::GLTenMarker(double x, double y, int kf, int pc, double a, double ba,
         if (print_.print) {
             // Jw_cad prints a point as a disc two printer dots in radius, stroked with the
             // colour's pen: its diameter is the pen width plus four dots, whatever radius the
-            // colour table gives. The disc is filled to that edge, less its one-pixel outline.
-            const double outer = wid / 2 + 2 * kPrintDotMm;
-            return GLSolidCircle(x, y, outer - 0.5 / scale);
+            // colour table gives. The disc is filled to that edge.
+            return GLSolidCircle(x, y, wid / 2 + 2 * kPrintDotMm);
         }
         const double r = std::max(att.GetAttrColten(col) + wid / 2, kMinDotPixels / scale);
         return GLSolidCircle(x, y, r);
