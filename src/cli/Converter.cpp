@@ -179,7 +179,8 @@ bool Converter::write(const JwDocument& doc, Format format, const QString& drawi
         }
         written_.insert(key);
     }
-    QString error = WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName());
+    QString error =
+        WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName(), options_.color);
     out.close();
     if (error.isEmpty() && out.error() != QFileDevice::NoError) error = out.errorString();
     if (error.isEmpty()) return true;

@@ -104,6 +104,8 @@ Command ParseOptions(const QStringList& args, Options& o, QString& error) {
             o.info = true;
         } else if (name == QLatin1String("--no-outside-images")) {
             o.noOutsideImages = true;
+        } else if (name == QLatin1String("--color")) {
+            o.color = true;
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output") ||
                    name == QLatin1String("-f") || name == QLatin1String("--format") ||
                    name == QLatin1String("--width") || name == QLatin1String("--height")) {
@@ -144,8 +146,11 @@ QString HelpText() {
 Render Jw_cad drawings (.jww, .jwc) and figures (.jws, .jwk) to PNG, SVG or PDF, and print
 their summaries and facts, without a window.
 
-The picture is what the viewer shows after opening a file: the background, the paper frame
-(blue, dashed) and the drawing fitted to the paper with a 5 % margin. Japanese text is drawn
+PNG and SVG pictures are what the viewer shows after opening a file: the background, the
+paper frame (blue, dashed) and the drawing fitted to the paper with a 5 % margin. A PDF is the
+drawing as Jw_cad prints it: on white paper without the paper frame, auxiliary lines and
+temporary points, in black (solids keep their colours), dashes fitted to each line, placed by
+the file's print origin and print scale. Japanese text is drawn
 with the IPA fonts standing in for the Windows fonts drawings name.
 
   -o, --output=PATH   write pictures to PATH:
@@ -169,6 +174,8 @@ with the IPA fonts standing in for the Windows fonts drawings name.
                         "stoppedAt", the byte offset where reading stopped), counts
                         read and converted, blocks, embedded images, layer groups with
                         scales and states, extents and paper
+      --color         PDF in the print colours of the drawing's colour table ("カラー
+                        印刷"); by default a PDF is printed black, solids in their colours
       --no-outside-images
                       read linked images only from the drawing's own folder (and its
                         sub-folders), never from where an absolute or relative name

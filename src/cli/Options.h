@@ -21,6 +21,8 @@ struct Options {
     bool info = false;
     // Linked images only from the drawing's own folder (for drawings from elsewhere).
     bool noOutsideImages = false;
+    // PDF in the print colours instead of black.
+    bool color = false;
 };
 
 enum class Command { Run, Help, Version, Error };

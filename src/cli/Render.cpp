@@ -39,10 +39,11 @@ QSizeF ViewExtentMm(const JwState& s) {
     return {std::max(kViewMargin * s.JwPaperW, 0.001), std::max(kViewMargin * s.JwPaperH, 0.001)};
 }
 
-void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device) {
+void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,
+           const PrintOptions& print = {}) {
     QPainterCanvas canvas(&device);
     ImageCache images;
-    DrawFrame(doc.JW, doc.State().JwAtt, view, canvas, &images);
+    DrawFrame(doc.JW, doc.State().JwAtt, view, canvas, &images, 0, nullptr, print);
     canvas.end();
 }
 
@@ -105,20 +106,26 @@ QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title) {
     return {};
 }
 
-// The viewport of a page that shows exactly the paper, at pxPerMm.
+// The viewport of a page that shows exactly the paper, at pxPerMm, as Jw_cad prints it: the
+// file's print origin (a drawing point relative to the paper's centre) at the page's centre and
+// the drawing scaled by its print scale about that point.
 JwViewport PaperViewport(const JwState& s, double pxPerMm, QSize px) {
+    const double scale = std::isfinite(s.JwPrtScale) && s.JwPrtScale > 0 ? s.JwPrtScale : 1;
+    const double ox = std::isfinite(s.JwPrtOriginX) ? s.JwPrtOriginX : 0;
+    const double oy = std::isfinite(s.JwPrtOriginY) ? s.JwPrtOriginY : 0;
+    const double cx = s.JwPaperCx + ox, cy = s.JwPaperCy + oy;
     JwViewport v;
-    v.ViewScale = pxPerMm;
+    v.ViewScale = pxPerMm * scale;
     v.ViewWidthPx = px.width();
     v.ViewHeightPx = px.height();
-    v.ViewMinX = s.JwPaperCx - px.width() / 2.0 / pxPerMm;
-    v.ViewMaxX = s.JwPaperCx + px.width() / 2.0 / pxPerMm;
-    v.ViewMinY = s.JwPaperCy - px.height() / 2.0 / pxPerMm;
-    v.ViewMaxY = s.JwPaperCy + px.height() / 2.0 / pxPerMm;
+    v.ViewMinX = cx - px.width() / 2.0 / v.ViewScale;
+    v.ViewMaxX = cx + px.width() / 2.0 / v.ViewScale;
+    v.ViewMinY = cy - px.height() / 2.0 / v.ViewScale;
+    v.ViewMaxY = cy + px.height() / 2.0 / v.ViewScale;
     return v;
 }
 
-QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title) {
+QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title, bool color) {
     const JwState& s = doc.State();
     const bool drawing = doc.JWtype == JwFileKind::Jww || doc.JWtype == JwFileKind::Jwc;
     QSizeF page = drawing ? QSizeF(s.JwPaperW, s.JwPaperH) : ViewExtentMm(s);
@@ -143,7 +150,7 @@ QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title) {
         view = PaperViewport(s, pxPerMm * shrink, px);
     else
         dispZoomPap(s, view, px.width(), px.height());
-    Paint(doc, view, pdf);
+    Paint(doc, view, pdf, PrintOptions{true, color});
     return {};
 }
 
@@ -170,14 +177,14 @@ QString FormatExtension(Format f) {
 }
 
 QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
-                     const QString& title) {
+                     const QString& title, bool color) {
     switch (format) {
     case Format::Png:
         return WritePng(doc, out, size);
     case Format::Svg:
         return WriteSvg(doc, out, title);
     case Format::Pdf:
-        return WritePdf(doc, out, title);
+        return WritePdf(doc, out, title, color);
     }
     return QStringLiteral("unknown format");
 }

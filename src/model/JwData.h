@@ -174,6 +174,8 @@ public:
     int GLDrawTen(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwTen& e, int lay) const;
     int GLDrawMoji(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwwMoji& e,
                    int lay) const;
+    // The solid itself, in the pen GLDrawSolid keeps in colour.
+    int drawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e, int lay) const;
     // Shown under the layer states and the auxiliary switch of att (the same rule as drawing).
     bool EntryVisible(int32_t id, const TgraAttribute& att) const;
 

@@ -155,6 +155,8 @@ bool JwDocument::OpenJWW(const QString& fn) {
     SplitMemo(JWW.Enthd.strMemo, first, rest);
     PublishMemo(first, rest);
     state_.JwPrtScale = JWW.Enthd.dPrtBairitsu;
+    state_.JwPrtOriginX = JWW.Enthd.DPPrtGenten_x;
+    state_.JwPrtOriginY = JWW.Enthd.DPPrtGenten_y;
     JWW.BindImageExplode();
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwwToJw(JWW);
@@ -177,6 +179,7 @@ bool JwDocument::OpenJWS(const QString& fn) {
     state_.JwDrawTime = kNoDrawTime;
     PublishMemo({}, {});
     state_.JwPrtScale = 1;
+    state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
     JWS.BindImageExplode();
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwsToJw(JWS);
@@ -195,6 +198,7 @@ bool JwDocument::OpenJWC(const QString& fn) {
     state_.JwDrawTime = DrawTimeText(JWC.Enthd.drawtime);
     PublishMemo(RemoveQuotes(JWC.Enthd.comment1), RemoveQuotes(JWC.Enthd.comment2));
     state_.JwPrtScale = 1;
+    state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwcToJw(JWC);
     JW.JwcFileColorSet();
@@ -215,6 +219,7 @@ bool JwDocument::OpenJWK(const QString& fn) {
     state_.JwDrawTime = kNoDrawTime;
     PublishMemo(RemoveQuotes(JWK.Enthd.comment1), RemoveQuotes(JWK.Enthd.comment2));
     state_.JwPrtScale = 1;
+    state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwkToJw(JWK);
     JW.JwcFileColorSet();

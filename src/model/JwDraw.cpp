@@ -160,8 +160,17 @@ int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/,
     return g.GLImage2(x1, y1, x1 + w, y1 + h, drx, dry, drr, dan, file);
 }
 
-int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e,
+int TJwData::GLDrawSolid(TGraph& g, bool dispmode, uint32_t dcol, const TEntJwwSolid& e,
                          int lay) const {
+    // Solids are printed in their colours even when everything else is black.
+    g.KeepColours(true);
+    const int result = drawSolid(g, dispmode, dcol, e, lay);
+    g.KeepColours(false);
+    return result;
+}
+
+int TJwData::drawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEntJwwSolid& e,
+                       int lay) const {
     if (e.att.nPenColor == kSolidOwnColor) {
         const TgraAttribute& att = g.att();
         const int groupState = att.GetAttrGLayerState(lay / 16);
@@ -190,7 +199,15 @@ int TJwData::GLDrawSolid(TGraph& g, bool /*dispmode*/, uint32_t dcol, const TEnt
              {e.DPoint2_x, e.DPoint2_y},
              {e.DPoint3_x, e.DPoint3_y}};
     g.GLRotTpd();
+    const std::vector<TDPoint> corners = g.GPt;
     const int result = g.GLSolid();
+    if (g.print().print) {
+        // A printed solid's edge is stroked with the finest line in its colour.
+        g.GLPenSet(kPrintDotMm);
+        g.GPt = corners;
+        g.GPt.push_back(corners.front());
+        g.GLPolyline();
+    }
     g.GPt.clear();
     return result;
 }

@@ -44,21 +44,32 @@ void PaperBox(const JwState& s, double& x1, double& y1, double& x2, double& y2) 
 
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images, double drawAngDeg,
-                  const std::atomic<bool>* cancel) {
+                  const std::atomic<bool>* cancel, const PrintOptions& print) {
     JwFrame frame;
     frame.view = view;
     frame.DrawAng = drawAngDeg;
     const JwState& s = JW.State();
-    TGraph g(canvas, s, att, frame.view, images);
+    // Paper is white, and a print leaves auxiliary entities out whatever the view shows.
+    TgraAttribute printAtt;
+    if (print.print) {
+        printAtt = att;
+        printAtt.SetDispHojo(0);
+        printAtt.SetBackColor(0);
+    }
+    const TgraAttribute& drawAtt = print.print ? printAtt : att;
+    TGraph g(canvas, s, drawAtt, frame.view, images);
+    g.SetPrint(print);
     TGraphText t(g);
-    g.GCls(att.GetBackColor());
+    g.GCls(drawAtt.GetBackColor());
     g.AxisOx = s.JwPaperCx;
     g.AxisOy = s.JwPaperCy;
     g.AxisAn = drawAngDeg * std::numbers::pi / 180;
-    g.GPenSet(kPaperFrameColor, kDashed, kPaperFrameWidth);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    PaperBox(s, x1, y1, x2, y2);
-    g.GLBox(x1, y1, x2, y2);
+    if (!print.print) {
+        g.GPenSet(kPaperFrameColor, kDashed, kPaperFrameWidth);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        PaperBox(s, x1, y1, x2, y2);
+        g.GLBox(x1, y1, x2, y2);
+    }
     frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel);
     canvas.flush();
     return frame;

@@ -10,6 +10,7 @@
 #include "model/JwData.h"
 #include "render/JwState.h"
 #include "render/JwViewport.h"
+#include "render/PrintOptions.h"
 
 #include <atomic>
 #include <vector>
@@ -40,9 +41,10 @@ struct JwFrame {
 // drawAngDeg about the paper's centre, the paper frame as a blue dashed box, then every entity
 // visible under att. images keeps decoded pictures across frames (it may be shared between
 // frames drawn at the same time); cancel, when set, stops the frame within a few thousand
-// entities.
+// entities. With print.print the frame is drawn as printed (see PrintOptions): on white paper,
+// without the paper frame, auxiliary entities or temporary points, whatever att shows.
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images = nullptr, double drawAngDeg = 0,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {});
 
 } // namespace qelt

@@ -12,6 +12,7 @@ namespace qelt {
 namespace {
 
 constexpr double kMaxPenPixels = 400;
+constexpr uint32_t kPrintBlack = 0xFF000000;
 
 DashStyle dashOf(int typ) {
     switch (typ) {
@@ -52,6 +53,8 @@ void TGraph::GPenSet(uint32_t col, int typ, double wid) {
 }
 
 void TGraph::setPen(uint32_t col, DashStyle dash, double thickness) {
+    // Jw_cad's default print is black, whatever the colour table says.
+    if (print_.print && !print_.color && !keepColours_) col = kPrintBlack;
     C.setStroke({col, thickness, dash});
     C.setFillColor(col);
     dot_.color = col;

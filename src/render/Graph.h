@@ -19,6 +19,7 @@
 #include "render/Clip.h"
 #include "render/JwState.h"
 #include "render/JwViewport.h"
+#include "render/PrintOptions.h"
 #include "util/Geometry.h"
 
 #include <QLineF>
@@ -56,6 +57,11 @@ public:
     const JwState& doc() const { return S_; }
     const TgraAttribute& att() const { return A_; }
     const JwViewport& view() const { return V_; }
+    // Drawing for paper: see PrintOptions.
+    void SetPrint(const PrintOptions& p) { print_ = p; }
+    const PrintOptions& print() const { return print_; }
+    // While set, a black-and-white print keeps the pens' colours (solids are printed in theirs).
+    void KeepColours(bool keep) { keepColours_ = keep; }
 
     // --- View rotation and thresholds --------------------------------------------------------
     double AxisOx = 0, AxisOy = 0; // centre of the view rotation
@@ -186,7 +192,19 @@ private:
     // in whole pixels.
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
 
+    // The scale that fits a dash pattern to the whole arc being drawn (0: no arc), and where
+    // the pattern stands after its last chord.
+    struct ArcFit {
+        double scale = 0;
+        bool started = false;
+        int k = 0;
+        double u = 0;
+    };
+
     Canvas& C;
+    PrintOptions print_;
+    bool keepColours_ = false;
+    ArcFit arcFit_;
     const JwState& S_;
     const TgraAttribute& A_;
     const JwViewport& V_;

@@ -71,6 +71,26 @@ DashPhase ContinuedPhase(const TGraph& g, int lay, int typ, double x1, double y1
     return p;
 }
 
+// A print fits the pattern to each line: it starts and ends with half of its first element (a
+// long dash) and every element is stretched alike, so that a whole number of periods fills the
+// line. Jw_cad's prints take as many whole periods as fit at the table's pitch, and at least one.
+double FittedScale(double length, double period) {
+    const double n = std::max(1.0, std::floor(length / period));
+    return length / (n * period);
+}
+
+void ScalePattern(DashPattern& p, double s) {
+    for (int j = 0; j < p.seg; ++j)
+        p.pat[j] *= s;
+    p.period *= s;
+    p.gap *= s;
+}
+
+// Half of the first element, where a fitted pattern begins.
+DashPhase HalfFirst(const DashPattern& p) {
+    return {0, p.pat[0] > 0 ? p.pat[0] / 2 : 0};
+}
+
 void KeepPhase(TGraph& g, int lay, int typ, double x2, double y2, DashPhase p) {
     g.LastLay = lay;
     g.LastTyp = typ;
@@ -212,7 +232,7 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     GLRotPt(rx2, ry2);
     if (ClipSegment(rx1, ry1, rx2, ry2, ViewWindow()) == 2) return kDrawOutside;
 
-    const DashPattern p = ReadPattern(att, typ, seg);
+    DashPattern p = ReadPattern(att, typ, seg);
     if (DrawnSolid(p, scale, DrawMinTen)) return GLLine(x1, y1, x2, y2);
 
     QLineF screen;
@@ -224,6 +244,17 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     double from = 0, to = 0;
     const double reach = (p.zigzag ? std::fabs(p.amp) : 0) + p.period * 1e-6;
     if (!visibleSpan(x1, y1, x2, y2, reach, from, to)) from = to = -1;
+    if (print_.print && !p.zigzag) {
+        // Fitted to this line alone, or to the whole arc this chord belongs to.
+        const bool arc = arcFit_.scale > 0;
+        ScalePattern(p, arc ? arcFit_.scale : FittedScale(length, p.period));
+        DashPhase start = HalfFirst(p);
+        if (arc && arcFit_.started) start = {arcFit_.k, arcFit_.u};
+        DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
+        const DashPhase end = walker.Walk(start);
+        if (arc) arcFit_ = {arcFit_.scale, true, end.k, end.u};
+        return code;
+    }
     DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
     KeepPhase(*this, lay, typ, x2, y2, walker.Walk(ContinuedPhase(*this, lay, typ, x1, y1, seg)));
     return code;
@@ -262,6 +293,20 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
     double t = sa;
     double px = 0, py = 0;
     point(t, px, py);
+    if (print_.print) {
+        // The pattern is fitted to the arc as drawn: the chords' lengths added up.
+        double chords = 0, qx = px, qy = py;
+        for (int i = 1; i <= n; ++i) {
+            double x = 0, y = 0;
+            point(sa + step * i, x, y);
+            chords += PointDistance(qx, qy, x, y);
+            qx = x;
+            qy = y;
+        }
+        const double period = att.GetAttrTyppit(typ);
+        arcFit_ = {};
+        if (period > 0 && std::isfinite(chords)) arcFit_.scale = FittedScale(chords, period);
+    }
     int outside = 0;
     for (int i = 1; i <= n; ++i) {
         t += step;
@@ -271,6 +316,7 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
         px = x;
         py = y;
     }
+    arcFit_ = {};
     return outside == n ? kDrawOutside : code;
 }
 

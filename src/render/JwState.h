@@ -33,6 +33,9 @@ struct JwState {
     QString JwMemo1; // its first line
     QString JwMemo2; // the rest
     double JwPrtScale = 1.0;
+    // The drawing point a print puts at the paper's centre, relative to the paper's centre (the
+    // file's print origin; 0, 0 prints the paper centred).
+    double JwPrtOriginX = 0, JwPrtOriginY = 0;
     int JwBackColorNo = 0;    // 0 light, 1 dark background
     double JwDotUnit = 0.035; // mm per dot of a line-type bit pattern
 

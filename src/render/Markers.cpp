@@ -61,6 +61,8 @@ int TGraph::GLTenMarker(double x, double y, int kf, int pc, double a, double ba,
     const TgraAttribute& att = A_;
     const double scale = V_.ViewScale;
     if (!(ba >= 1e-10)) return kDrawNothing;
+    // Temporary points mark places while drawing; they are never printed.
+    if (kf == 1 && print_.print) return kDrawNothing;
     if (kf == 1) {
         GLPenSet(lay, col, 1, 0, dcol);
         return GLEllipse(x, y, 3 / scale, 1, 0);
@@ -83,6 +85,12 @@ int TGraph::GLTenMarker(double x, double y, int kf, int pc, double a, double ba,
     switch (pc) {
     case 0: {
         GLPenSet(0.0);
+        if (print_.print) {
+            // Jw_cad prints a point as a disc two printer dots in radius, stroked with the
+            // colour's pen: its diameter is the pen width plus four dots, whatever radius the
+            // colour table gives. The disc is filled to that edge.
+            return GLSolidCircle(x, y, wid / 2 + 2 * kPrintDotMm);
+        }
         const double r = std::max(att.GetAttrColten(col) + wid / 2, kMinDotPixels / scale);
         return GLSolidCircle(x, y, r);
     }
