@@ -50,6 +50,11 @@ TEST_F(WindowSmokeTest, RealProgramUnderXvfbShowsTheDrawing) {
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
+#ifdef QELT_EXIT_STATUS_HAS_LEAKS
+    // libxkbcommon hands strndup counted strings without an end: the strict string checks
+    // would stop the program in the X11 library at start-up.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+#endif
     qelt.setProcessEnvironment(env);
     qelt.start(xvfbRun, {"-a", "-s", "-screen 0 1280x800x24", QStringLiteral(QELT_BINARY),
                          QStringLiteral(QELT_BUNDLED_SAMPLES_DIR "/floor-plan.jww")});

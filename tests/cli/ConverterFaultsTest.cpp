@@ -68,7 +68,14 @@ TEST(ConverterFaults, AFigureOfHundredsOfKilometresKeepsItsSvgSize) {
     EXPECT_GT(ink, 500);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A memory limit and a sanitizer's shadow memory do not go together.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QELT_NO_MEMORY_LIMIT 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) &&                             \
+    !defined(QELT_NO_MEMORY_LIMIT)
 // A drawing far larger than the memory the converter may use fails alone; the next drawing of
 // the batch is still converted (the allocation failure used to end the whole run).
 TEST(ConverterFaults, ADrawingTooLargeForMemoryFailsAloneInABatch) {
