@@ -28,7 +28,8 @@ int ButtonBits(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? TJwPanel::kBtnMiddle : 0);
 }
 
-// The pointer state bits of an event: buttons, modifiers and the kind of pointing device.
+} // namespace
+
 int ShiftBits(const QSinglePointEvent& e) {
     int bits = ButtonBits(e.buttons() | e.button());
     const Qt::KeyboardModifiers m = e.modifiers();
@@ -42,8 +43,6 @@ int ShiftBits(const QSinglePointEvent& e) {
     }
     return bits;
 }
-
-} // namespace
 
 TJwPanel::TJwPanel(QWidget* parent)
     : QWidget(parent), wakeup_(new JwWakeup(this)), render_([this] { wakeup_->Wake(); }),

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QRubberBand;
+class QSinglePointEvent;
 
 namespace qelt {
 
@@ -177,5 +178,9 @@ private:
     JwRenderJob render_;
     JwOpenJob open_;
 };
+
+// The pointer state bits of an event (those of MouseBtnState): buttons, modifiers and the kind
+// of pointing device.
+int ShiftBits(const QSinglePointEvent& e);
 
 } // namespace qelt
