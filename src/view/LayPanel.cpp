@@ -1,6 +1,7 @@
 #include "view/LayPanel.h"
 
 #include "view/JwPanel.h"
+#include "view/ParentAlignment.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,7 +90,8 @@ int NextAll(int sw) {
 } // namespace
 
 TLayPanel::TLayPanel(QWidget* parent, TgraAttribute& att, int left, int top, double Siz, double Lsz)
-    : QWidget(parent), BSize(Siz), LSize(Lsz), att_(att), clock_(SteadySeconds) {
+    : QWidget(parent), BSize(Siz), LSize(Lsz), att_(att), clock_(SteadySeconds),
+      align_(new ParentAlignment(this)) {
     const int s = int(Siz);
     setGeometry(left, top, int(18 * Siz + Lsz), 2 * s);
     setFixedHeight(2 * s);
@@ -110,6 +112,10 @@ TLayPanel::TLayPanel(QWidget* parent, TgraAttribute& att, int left, int top, dou
     }
     llg = MakeName(QStringLiteral("[レイヤグループ名]"), QPoint(18 * s, int(0.25 * Siz)));
     lly = MakeName(QStringLiteral("(レイヤ名)"), QPoint(18 * s, int(1.25 * Siz)));
+}
+
+void TLayPanel::Layout(int n) {
+    align_->Layout(n);
 }
 
 QToolButton* TLayPanel::MakeButton(const QString& text, int tag, QRect r, int fontPx) {

@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace qelt {
 
+class ParentAlignment;
+
 class TLayPanel : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ public:
     TLayPanel(QWidget* parent, TgraAttribute& att, int left = 0, int top = 0, double Siz = 28,
               double Lsz = 120);
 
+    // Alignment in the parent: 0 fill, 1 top, 2 bottom, 3 left, 4 right; others change nothing.
+    void Layout(int n);
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     // The open drawing's file name; empty while none is open, and then the panel does nothing.
     QString JwFileName;
@@ -79,6 +83,7 @@ private:
 
     TgraAttribute& att_;
     Clock clock_;
+    ParentAlignment* align_;
 };
 
 } // namespace qelt

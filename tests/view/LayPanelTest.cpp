@@ -193,6 +193,23 @@ TEST_F(LayPanelTest, NothingHappensBeforeAFileIsOpen) {
     EXPECT_EQ(lay.allsw1, 2);
 }
 
+TEST_F(LayPanelTest, BuiltAt624By56AndAlignedToTheBottomOfItsParent) {
+    EXPECT_EQ(lay.size(), QSize(624, 56));
+    EXPECT_EQ(lay.btd->geometry(), QRect(0, 0, 28, 56));
+    EXPECT_EQ(lay.btg[16]->geometry(), QRect(17 * 28, 0, 28, 28));
+    EXPECT_EQ(lay.btl[0]->geometry(), QRect(28, 28, 28, 28));
+    EXPECT_EQ(lay.llg->text(), QStringLiteral("[レイヤグループ名]"));
+    EXPECT_EQ(lay.lly->pos(), QPoint(504, 35));
+    QWidget tab;
+    tab.resize(800, 400);
+    tab.show();
+    TLayPanel bottom(&tab, Att());
+    bottom.Layout(2);
+    EXPECT_EQ(bottom.geometry(), QRect(0, 344, 800, 56));
+    tab.resize(700, 300); // it follows the parent
+    EXPECT_EQ(bottom.geometry(), QRect(0, 244, 700, 56));
+}
+
 // The drawing follows a layer change once the pointer comes back, with one picture only.
 TEST_F(LayPanelTest, ViewRedrawsOnceWhenThePointerReturns) {
     OpenBoth();
