@@ -7,14 +7,17 @@
 #include "model/Summary.h"
 #include "util/FileUtils.h"
 #include "view/JwPanel.h"
+#include "view/LayPanel.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -117,18 +120,22 @@ void TForm1::BuildDrawingTab() {
     SpeedButton2 = StickyButton(QStringLiteral("拡縮"), 50, 40, ToolBar1);
     SpeedButton3 = StickyButton(QStringLiteral("回転"), 50, 40, ToolBar1);
     SpeedButton4 = StickyButton(QStringLiteral("機能"), 50, 40, ToolBar1);
-    int id = 1;
+    int id = TJwPanel::kDspPan;
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         ToolButtons->addButton(b, id++);
         tools->addWidget(b);
     }
     tools->addStretch(1);
     SpeedButton1->setChecked(true);
+    connect(ToolButtons, &QButtonGroup::idClicked, this, &TForm1::SetDspMode);
     column->addWidget(ToolBar1);
     JWP = new TJwPanel(TabItem3);
     JWP->SetTempFolder(folders_->ProcessFolder());
     column->addWidget(JWP, 1);
     connect(JWP, &TJwPanel::opened, this, &TForm1::Opened);
+    // Under the view, as wide as the tab; it edits the tables the view draws with.
+    JLP = new TLayPanel(TabItem3, JWP->JwAtt());
+    column->addWidget(JLP);
     TabControl1->addTab(TabItem3, QStringLiteral("画面"));
 }
 
@@ -167,6 +174,62 @@ void TForm1::BuildMeasureTab() {
     connect(Splitter2, &QSplitter::splitterMoved, this, [this](int pos) { listWidth_ = pos; });
     TightColumn(TabItem4)->addWidget(Splitter2);
     TabControl1->addTab(TabItem4, QStringLiteral("測定"));
+    connect(ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1ItemClick);
+    connect(SpeedButtonC, &QToolButton::clicked, this, &TForm1::SpeedButtonCClick);
+    connect(SpeedButtonD, &QToolButton::clicked, this, &TForm1::SpeedButtonDClick);
+    connect(TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
+}
+
+void TForm1::SetDspMode(int mode) {
+    if (JWP) JWP->DspMode = mode;
+    ToolButtons->button(mode)->setChecked(true);
+}
+
+void TForm1::SpeedButton1Click() {
+    SetDspMode(TJwPanel::kDspPan);
+}
+
+void TForm1::SpeedButton2Click() {
+    SetDspMode(TJwPanel::kDspZoom);
+}
+
+void TForm1::SpeedButton3Click() {
+    SetDspMode(TJwPanel::kDspRotate);
+}
+
+void TForm1::SpeedButton4Click() {
+    SetDspMode(TJwPanel::kDspFunc);
+}
+
+void TForm1::ListBox1ItemClick(QListWidgetItem* Item) {
+    if (!Item || !JWP || ListBox1->count() == 0 || Browser->CurrentFolder().isEmpty()) return;
+    const int index = ListBox1->row(Item);
+    if (index < 0) return;
+    TabControl1->setCurrentWidget(TabItem3);
+    SpeedButton4Click();
+    JWP->Measure().StartFunction(index);
+    JWP->dispDraw();
+}
+
+void TForm1::SpeedButtonCClick() {
+    Memo2->selectAll();
+    // Set directly: copying an empty selection would leave the clipboard as it was.
+    QGuiApplication::clipboard()->setText(Memo2->toPlainText());
+    QTextCursor c = Memo2->textCursor();
+    c.clearSelection();
+    Memo2->setTextCursor(c);
+}
+
+void TForm1::SpeedButtonDClick() {
+    Memo2->clear();
+}
+
+void TForm1::TabControl1Change() {
+    if (!JWP) return;
+    const QString mess = JWP->Measure().TakeFuncMess();
+    if (mess.isEmpty()) return;
+    // The result's lines are separated by CR LF; the memo keeps its own line ends.
+    Memo2->appendPlainText(QString(mess).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TForm1::BuildStatusBar(QVBoxLayout* column) {
@@ -259,6 +322,8 @@ void TForm1::FormClose() {
     SaveSettings(SettingsFile(), CurrentSettings());
     Browser->ClearTree();
     // The view's documents delete their unpacked images; then the folders can go.
+    delete JLP; // it edits the view's tables
+    JLP = nullptr;
     delete JWP;
     JWP = nullptr;
     folders_.reset();
@@ -341,6 +406,8 @@ void TForm1::Opened(const QString& fn, bool ok) {
             Memo1->appendPlainText(line);
         Memo1->moveCursor(QTextCursor::Start); // the file's name first
         shown_ = fn;
+        JLP->JwFileName = fn;
+        JLP->LayBtnDisp();
         ShowTitle(FileNameOnly(fn));
         ShowStatus(DamagedText(*doc));
     } else {

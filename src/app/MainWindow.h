@@ -14,6 +14,7 @@
 class QButtonGroup;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -25,6 +26,7 @@ namespace qelt {
 
 class TFileBrowser;
 class TJwPanel;
+class TLayPanel;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -53,6 +55,21 @@ public:
     // once when none is), then closes the window. For the smoke test of the real program.
     void GrabWhenReady(const QString& png);
 
+    // The tool buttons: the view's mode (pan, zoom, rotate, function), that button pressed.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    // Starts the measurement function of the item on the drawing tab; nothing while no folder
+    // has been chosen.
+    void ListBox1ItemClick(QListWidgetItem* Item);
+    // "CLP": the whole memo to the clipboard as text, empty or not.
+    void SpeedButtonCClick();
+    // "消去": the memo emptied; a result still waiting in the view stays.
+    void SpeedButtonDClick();
+    // Any change of tab: the view's waiting result becomes one new entry of the memo.
+    void TabControl1Change();
+
     QString SettingsFile() const { return userFolder_ + QStringLiteral("qelt.dat"); }
     // Until the window closes.
     const UserFolders& Folders() const { return *folders_; }
@@ -72,7 +89,8 @@ public:
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
     QButtonGroup* ToolButtons;
-    TJwPanel* JWP = nullptr; // the drawing view
+    TJwPanel* JWP = nullptr;  // the drawing view
+    TLayPanel* JLP = nullptr; // the layer bar under it
     QListWidget* ListBox1;
     QSplitter* Splitter2;
     QPlainTextEdit* Memo2;
@@ -105,6 +123,7 @@ private:
     void Opened(const QString& fn, bool ok);
     void GrabNow();
     void SyncDrawingTabSize();
+    void SetDspMode(int mode);
 
     std::unique_ptr<UserFolders> folders_;
     QString userFolder_;

@@ -6,6 +6,7 @@
 #include "render/QPainterCanvas.h"
 #include "view/JwOverlays.h"
 #include "view/JwWakeup.h"
+#include "view/ParentAlignment.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,7 +29,8 @@ int ButtonBits(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? TJwPanel::kBtnMiddle : 0);
 }
 
-// The pointer state bits of an event: buttons, modifiers and the kind of pointing device.
+} // namespace
+
 int ShiftBits(const QSinglePointEvent& e) {
     int bits = ButtonBits(e.buttons() | e.button());
     const Qt::KeyboardModifiers m = e.modifiers();
@@ -43,11 +45,9 @@ int ShiftBits(const QSinglePointEvent& e) {
     return bits;
 }
 
-} // namespace
-
 TJwPanel::TJwPanel(QWidget* parent)
     : QWidget(parent), wakeup_(new JwWakeup(this)), render_([this] { wakeup_->Wake(); }),
-      open_([this] { wakeup_->Wake(); }) {
+      open_([this] { wakeup_->Wake(); }), align_(new ParentAlignment(this)) {
     // The font list is read once, here on the GUI thread, before any render job asks for it.
     FontResolver::System();
     setMouseTracking(true);
@@ -109,42 +109,7 @@ void TJwPanel::Init() {
 }
 
 void TJwPanel::Layout(int n) {
-    if (n < 0 || n > 4) return;
-    layout_ = n;
-    if (parentWidget()) {
-        parentWidget()->removeEventFilter(this);
-        parentWidget()->installEventFilter(this);
-    }
-    FollowParent();
-}
-
-void TJwPanel::FollowParent() {
-    QWidget* p = parentWidget();
-    if (!p || layout_ < 0) return;
-    const QRect area = p->contentsRect();
-    QRect r = area;
-    switch (layout_) {
-    case 1:
-        r.setHeight(height());
-        break;
-    case 2:
-        r.setTop(area.bottom() + 1 - height());
-        break;
-    case 3:
-        r.setWidth(width());
-        break;
-    case 4:
-        r.setLeft(area.right() + 1 - width());
-        break;
-    default:
-        break;
-    }
-    setGeometry(r);
-}
-
-bool TJwPanel::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == parentWidget() && e->type() == QEvent::Resize) FollowParent();
-    return QWidget::eventFilter(watched, e);
+    align_->Layout(n);
 }
 
 // --- Mapping ---------------------------------------------------------------------------------

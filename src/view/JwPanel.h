@@ -20,10 +20,12 @@
 #include <memory>
 
 class QRubberBand;
+class QSinglePointEvent;
 
 namespace qelt {
 
 class JwWakeup;
+class ParentAlignment;
 
 class TJwPanel : public QWidget {
     Q_OBJECT
@@ -122,7 +124,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct Shown {
@@ -154,7 +155,6 @@ private:
     void TakeFrame();
     void TakeOpened();
     void Adopt(std::shared_ptr<const JwDocument> doc);
-    void FollowParent();
     void PaintPicture(QPainter& p);
     // The viewport the marks are drawn in: the view's, moved with a dragged picture.
     JwViewport MarksView() const;
@@ -171,11 +171,15 @@ private:
     double dragX_ = 0, dragY_ = 0;
     bool rubberLine_ = false;
     QRubberBand* Selection1 = nullptr;
-    int layout_ = -1;
     bool lastOpenOk_ = false;
     JwWakeup* wakeup_ = nullptr;
     JwRenderJob render_;
     JwOpenJob open_;
+    ParentAlignment* align_;
 };
+
+// The pointer state bits of an event (those of MouseBtnState): buttons, modifiers and the kind
+// of pointing device.
+int ShiftBits(const QSinglePointEvent& e);
 
 } // namespace qelt

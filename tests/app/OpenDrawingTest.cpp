@@ -72,9 +72,9 @@ TEST_F(OpenDrawingTest, ClickOnARealDrawingWritesFiveLinesAndItsBlockAndFitsTheP
     EXPECT_EQ(w.JWP->View(), v);
     // The fault: the drawing tab, hidden behind the summary, had never been laid out, and the
     // paper was fitted into a view of a hundred pixels. It is fitted to the tab's real size:
-    // the page's width, its height below the 40-pixel tool bar.
+    // the page's width, its height between the 40-pixel tool bar and the 56-pixel layer bar.
     EXPECT_EQ(v.ViewWidthPx, w.TabItem2->width());
-    EXPECT_EQ(v.ViewHeightPx, w.TabItem2->height() - 40);
+    EXPECT_EQ(v.ViewHeightPx, w.TabItem2->height() - 40 - 56);
     EXPECT_EQ(w.windowTitle(), "Test1.jww — qelt 0.1.0");
     EXPECT_EQ(w.StatusText(), QString());
 }
