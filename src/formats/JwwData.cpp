@@ -380,53 +380,76 @@ void TJwwData::BindImageDeleteNonGzFile() {
 
 // --- Image-reference texts -----------------------------------------------------------------
 
+namespace {
+
+// The fields of an image text after its file name: each runs to the next comma, the last one
+// takes the rest of the text. Views into the text, so that nothing is copied.
+struct ImageFields {
+    QStringView s;
+    qsizetype start = 0;
+    bool last = false;
+
+    QStringView next() {
+        const qsizetype comma = s.indexOf(u',', start);
+        last = comma < 0;
+        const QStringView field = last ? s.mid(start) : s.mid(start, comma - start);
+        start = comma + 1;
+        return field;
+    }
+};
+
+// The file name, width and height; false (and nothing set) when s is no image text with a
+// comma. `fields` is left after the height.
+bool ReadImageBox(QStringView s, QStringView& file, double& w, double& h, ImageFields& fields) {
+    if (!IsImageText(s) || !s.contains(u',')) return false;
+    const qsizetype prefix = QStringView(kImageTextPrefix).size();
+    const qsizetype comma = s.indexOf(u',', prefix);
+    file = s.mid(prefix, comma - prefix);
+    fields = ImageFields{s, comma + 1};
+    w = StrToFloatZero(fields.next());
+    if (fields.last) {
+        h = w;
+        return true;
+    }
+    h = StrToFloatZero(fields.next());
+    return true;
+}
+
+} // namespace
+
+bool ImageTextBox(QStringView s, QStringView& file, double& w, double& h) {
+    file = {};
+    w = h = 0;
+    ImageFields fields;
+    return ReadImageBox(s, file, w, h, fields);
+}
+
 bool ParseImageText(const QString& s, QString& file, double& w, double& h, double& drx, double& dry,
                     double& drr, double& dan, int& i1, int& i2, int& i3) {
     file.clear();
     w = h = drx = dry = dan = 0;
     drr = 1;
     i1 = i2 = i3 = -1;
-    bool result = true;
-    if (!IsImageText(s) || !s.contains(u',')) return result;
-
-    const qsizetype prefix = QStringView(kImageTextPrefix).size();
-    qsizetype comma = s.indexOf(u',', prefix);
-    file = s.mid(prefix, comma - prefix);
-
-    // Each field runs to the next comma; the last one takes the rest of the text.
-    qsizetype start = comma + 1;
-    bool last = false;
-    const auto next = [&] {
-        comma = s.indexOf(u',', start);
-        last = comma < 0;
-        const QString field = last ? s.mid(start) : s.mid(start, comma - start);
-        start = comma + 1;
-        return field;
-    };
-
-    w = StrToFloatZero(next());
-    if (last) {
-        h = w;
-        return result;
-    }
-    h = StrToFloatZero(next());
-    if (last) return result;
-    result = false;
+    QStringView name;
+    ImageFields fields;
+    if (!ReadImageBox(s, name, w, h, fields)) return true;
+    file = name.toString();
+    if (fields.last) return true;
     double* const doubles[] = {&drx, &dry, &drr, &dan};
     for (double* d : doubles) {
-        *d = StrToFloatZero(next());
-        if (last) return result;
+        *d = StrToFloatZero(fields.next());
+        if (fields.last) return false;
     }
     int* const ints[] = {&i1, &i2, &i3};
     for (int* i : ints) {
-        *i = StrToIntZero(next());
-        if (last) break;
+        *i = StrToIntZero(fields.next());
+        if (fields.last) break;
     }
     if (i1 != -1) {
         if (i2 == -1) i2 = 0;
         if (i3 == -1) i3 = 0;
     }
-    return result;
+    return false;
 }
 
 } // namespace qelt

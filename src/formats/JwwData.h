@@ -147,5 +147,9 @@ private:
 // ["," i1 "," i2 "," i3]]. True when the text has no placement values (at most w and h).
 bool ParseImageText(const QString& s, QString& file, double& w, double& h, double& drx, double& dry,
                     double& drr, double& dan, int& i1, int& i2, int& i3);
+// The file name, width and height of an image-reference text as ParseImageText reads them,
+// without copying anything (picking asks on every click); false when s is no image text with a
+// comma, and then the name is empty.
+bool ImageTextBox(QStringView s, QStringView& file, double& w, double& h);
 
 } // namespace qelt

@@ -36,7 +36,7 @@ inline constexpr uint16_t kMojiVerticalFlag = 0x20;
 // Prefix of a text that stands for an image.
 inline constexpr const char16_t* kImageTextPrefix = u"^@BM";
 // Whether a text stands for an image.
-inline bool IsImageText(const QString& s) {
+inline bool IsImageText(QStringView s) {
     return s.startsWith(QStringView(kImageTextPrefix));
 }
 

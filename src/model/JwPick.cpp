@@ -105,10 +105,8 @@ bool HitTen(double x, double y, const Click& c) {
 bool MojiBox(const TEntJwwMoji& m, double& w, double& h) {
     if (IsBlank(m.str)) return false;
     if (IsImageText(m.str)) {
-        QString file;
-        double drx, dry, drr, dan;
-        int i1, i2, i3;
-        ParseImageText(m.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
+        QStringView file;
+        ImageTextBox(m.str, file, w, h);
         return !file.isEmpty();
     }
     if ((m.att.sFlg & kMojiVerticalFlag) != 0) {

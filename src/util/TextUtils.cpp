@@ -32,9 +32,9 @@ bool isControl(char32_t c) {
 }
 
 // Numbers stop at a NUL character as they stop at the end of the text.
-QStringView beforeNul(const QString& s) {
+QStringView beforeNul(QStringView s) {
     const qsizetype nul = s.indexOf(QChar(0));
-    return nul < 0 ? QStringView(s) : QStringView(s).left(nul);
+    return nul < 0 ? s : s.left(nul);
 }
 
 qsizetype skipBlanks(QStringView s, qsizetype i) {
@@ -178,7 +178,7 @@ double RoundDigits(double v, int digits, int mode) {
     return v < 0 ? -a : a;
 }
 
-int StrToIntZero(const QString& s) {
+int StrToIntZero(QStringView s) {
     const QStringView t = beforeNul(s);
     qsizetype i = skipBlanks(t, 0);
     bool negative = false;
@@ -208,7 +208,7 @@ int StrToIntZero(const QString& s) {
     return static_cast<int32_t>(negative ? 0u - bits : bits);
 }
 
-double StrToFloatZero(const QString& s) {
+double StrToFloatZero(QStringView s) {
     const QStringView t = beforeNul(s);
     qsizetype i = skipBlanks(t, 0);
     std::string number;

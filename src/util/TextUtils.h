@@ -22,8 +22,8 @@ bool IsValidNumber(double v);
 // mode 0 cuts, 1 rounds away from zero (ignoring excesses below 1e-10 of a unit), else half up.
 double RoundDigits(double v, int digits, int mode);
 // Decimal values must fit an int; hexadecimal ones ($1F, x1F, 0x1F) may use all 32 bits.
-int StrToIntZero(const QString& s);
-double StrToFloatZero(const QString& s);
+int StrToIntZero(QStringView s);
+double StrToFloatZero(QStringView s);
 QString IntToText(int n);
 // Up to 15 significant digits; exponent form as 1E15 or 1E-5; NAN, INF and -INF.
 QString FloatToText(double v);

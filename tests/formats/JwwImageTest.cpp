@@ -301,6 +301,13 @@ TEST(JwwImageText, ParseImageText) {
         EXPECT_EQ(file, row.file) << what;
         EXPECT_EQ(w, row.w) << what;
         EXPECT_EQ(h, row.h) << what;
+        // What picking reads of it, without copying: the same name and box.
+        QStringView name = u"junk";
+        double bw = -9, bh = -9;
+        ImageTextBox(row.text, name, bw, bh);
+        EXPECT_EQ(name.toString(), row.file) << what;
+        EXPECT_EQ(bw, row.w) << what;
+        EXPECT_EQ(bh, row.h) << what;
         EXPECT_EQ(drx, row.drx) << what;
         EXPECT_EQ(dry, row.dry) << what;
         EXPECT_EQ(drr, row.drr) << what;
