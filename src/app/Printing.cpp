@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -40,6 +41,16 @@ double PrintFit(QSizeF paperMm, QSizeF pageMm) {
 QString PrintScaleText(double fit) {
     if (fit >= 1) return QStringLiteral("実寸 (1:1)");
     return QStringLiteral("縮小 %1 %").arg(fit * 100, 0, 'f', 1);
+}
+
+QString PrintScaleNote(const JwDocument& doc) {
+    const QSizeF paper = cli::PrintPageMm(doc);
+    QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    if (paper.width() > paper.height()) a4.transpose();
+    return QStringLiteral("用紙 %1 × %2 mm: この大きさの用紙に%3、A4 に%4")
+        .arg(paper.width(), 0, 'f', 0)
+        .arg(paper.height(), 0, 'f', 0)
+        .arg(PrintScaleText(1), PrintScaleText(PrintFit(paper, a4)));
 }
 
 void SetupPrinter(QPrinter& printer, const JwDocument& doc) {
@@ -125,10 +136,12 @@ void TPrintBar::PrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     SetupPrinter(printer, *doc);
     QPrintDialog dialog(&printer, this);
-    // The scale for the page the drawing asks for; a smaller page chosen in the dialog is
-    // fitted, and the status line then says by how much.
-    dialog.setWindowTitle(
-        QStringLiteral("印刷 — %1、小さい用紙には縮小して収めます").arg(PrintScaleText(1)));
+    // The scales, on the dialog's own tab; after printing the status line says the one used.
+    auto* note = new QLabel(PrintScaleNote(*doc));
+    note->setWordWrap(true);
+    note->setWindowTitle(QStringLiteral("縮尺"));
+    dialog.setOptionTabs({note});
+    dialog.setWindowTitle(QStringLiteral("印刷 — ") + PrintScaleNote(*doc));
     if (dialog.exec() != QDialog::Accepted) return;
     const double fit = PrintDocument(*doc, printer, ColorPrint->isChecked());
     emit message(fit > 0 ? QStringLiteral("印刷しました: ") + PrintScaleText(fit)

@@ -27,6 +27,11 @@ double PrintFit(QSizeF paperMm, QSizeF pageMm);
 // What the fit means for the user, for instance "実寸 (1:1)" or "縮小 70.7 %".
 QString PrintScaleText(double fit);
 
+// For the print dialog: the page doc asks for and the scales it prints at, on that page and on A4
+// (which a drawing on larger paper is often printed on), for instance
+// "用紙 420 × 297 mm: この大きさの用紙に実寸 (1:1)、A4 に縮小 70.7 %".
+QString PrintScaleNote(const JwDocument& doc);
+
 // Sets printer to a page of doc's print size in its orientation, without margins.
 void SetupPrinter(QPrinter& printer, const JwDocument& doc);
 // Prints doc on the printer's page (one page), fitted; the fit used, 0 when painting could not

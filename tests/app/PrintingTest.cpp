@@ -5,13 +5,17 @@
 #include "app/Printing.h"
 #include "AppFixture.h"
 #include "app/MainWindow.h"
+#include "view/JwPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 
 namespace qelt::testing {
@@ -76,6 +80,8 @@ TEST_F(Printing, PrintsThePaperAtTrueScaleOrFittedWithRealText) {
         {"the paper's own page: 1:1", std::nullopt, {420, 297}, 1},
         {"A4: scaled down by 297 / 420", QPageSize::A4, {297, 210}, 297.0 / 420},
     };
+    EXPECT_EQ(PrintScaleNote(doc_),
+              "用紙 420 × 297 mm: この大きさの用紙に実寸 (1:1)、A4 に縮小 70.7 %");
     double left1to1 = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +150,35 @@ TEST_F(Printing, SavesThePaperAndTheViewInEachFormat) {
     }
     EXPECT_TRUE(PdfText(Files() + "paper.pdf").contains(kPlanText));
     EXPECT_NE(SavePicture(doc_, Files() + QStringLiteral("paper.gif"), nullptr, false), QString());
+}
+
+TEST_F(AppTest, PrintButtonsOpenTheirDialogsStatingTheScale) {
+    TForm1 w;
+    w.PrintBar->PrintButton->click();
+    EXPECT_EQ(w.StatusText(), "図面が開かれていません");
+    w.JWP->OpenFile(kFloorPlan);
+    ASSERT_TRUE(w.JWP->WaitOpened());
+    const struct {
+        QPushButton* button;
+        const char* title;
+    } cases[] = {
+        {w.PrintBar->PrintButton,
+         "印刷 — 用紙 420 × 297 mm: この大きさの用紙に実寸 (1:1)、A4 に縮小 70.7 %"},
+        // The preview's page is the paper's own.
+        {w.PrintBar->PreviewButton, "印刷プレビュー — 実寸 (1:1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QString seen;
+        QTimer::singleShot(0, &w, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                seen = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        c.button->click();
+        EXPECT_EQ(seen, QString::fromUtf8(c.title));
+    }
 }
 
 TEST_F(AppTest, ColourPrintingIsRememberedOutsideTheSettingsFile) {
