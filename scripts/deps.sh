@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
+  poppler-utils
   python3
 )
 

@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "app/FileBrowser.h"
 #include "app/OpenMessages.h"
+#include "app/Printing.h"
 #include "model/JwFuncTable.h"
 #include "model/Summary.h"
 #include "util/FileUtils.h"
@@ -133,6 +134,9 @@ void TForm1::BuildDrawingTab() {
     JWP->SetTempFolder(folders_->ProcessFolder());
     column->addWidget(JWP, 1);
     connect(JWP, &TJwPanel::opened, this, &TForm1::Opened);
+    PrintBar = new TPrintBar(ToolBar1, JWP, userFolder_);
+    tools->addWidget(PrintBar);
+    connect(PrintBar, &TPrintBar::message, this, &TForm1::ShowStatus);
     // Under the view, as wide as the tab; it edits the tables the view draws with.
     JLP = new TLayPanel(TabItem3, JWP->JwAtt());
     column->addWidget(JLP);

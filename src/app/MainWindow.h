@@ -27,6 +27,7 @@ namespace qelt {
 class TFileBrowser;
 class TJwPanel;
 class TLayPanel;
+class TPrintBar;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -91,6 +92,7 @@ public:
     QButtonGroup* ToolButtons;
     TJwPanel* JWP = nullptr;  // the drawing view
     TLayPanel* JLP = nullptr; // the layer bar under it
+    TPrintBar* PrintBar;      // printing and saving pictures, at the tool bar's right
     QListWidget* ListBox1;
     QSplitter* Splitter2;
     QPlainTextEdit* Memo2;

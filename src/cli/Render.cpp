@@ -39,12 +39,21 @@ QSizeF ViewExtentMm(const JwState& s) {
     return {std::max(kViewMargin * s.JwPaperW, 0.001), std::max(kViewMargin * s.JwPaperH, 0.001)};
 }
 
-void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,
-           const PrintOptions& print = {}) {
+void PaintWith(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
+               double drawAngDeg, QPaintDevice& device, const PrintOptions& print = {}) {
     QPainterCanvas canvas(&device);
     ImageCache images;
-    DrawFrame(doc.JW, doc.State().JwAtt, view, canvas, &images, 0, nullptr, print);
+    DrawFrame(doc.JW, att, view, canvas, &images, drawAngDeg, nullptr, print);
     canvas.end();
+}
+
+void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,
+           const PrintOptions& print = {}) {
+    PaintWith(doc, doc.State().JwAtt, view, 0, device, print);
+}
+
+bool IsDrawing(const JwDocument& doc) {
+    return doc.JWtype == JwFileKind::Jww || doc.JWtype == JwFileKind::Jwc;
 }
 
 // Dots per metre of a PNG shown at scale pixels per millimetre, within what the file can say.
@@ -106,6 +115,46 @@ QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title) {
     return {};
 }
 
+// A page of mm millimetres within what PDF viewers take, and the factor it was shrunk by.
+QSizeF PdfPageMm(QSizeF mm, double& shrink) {
+    shrink = std::min(1.0, kMaxPdfPageMm / std::max(mm.width(), mm.height()));
+    return {std::max(mm.width() * shrink, kMinPageMm), std::max(mm.height() * shrink, kMinPageMm)};
+}
+
+// A PDF writer at the vector resolution with one page of mm millimetres, without margins.
+void SetPdfPage(QPdfWriter& pdf, QSizeF mm, const QString& title) {
+    pdf.setCreator(Creator());
+    pdf.setTitle(title);
+    pdf.setResolution(int(kVectorDpi));
+    // A landscape A3 is the A3 page turned, so that viewers and printers know the size.
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    pdf.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title, bool color) {
+    double shrink = 1;
+    const QSizeF page = PdfPageMm(PrintPageMm(doc), shrink);
+    QPdfWriter pdf(&out);
+    SetPdfPage(pdf, page, title);
+    PaintPrintPage(doc, pdf, QSize(pdf.width(), pdf.height()), kVectorDpi / kMmPerInch * shrink,
+                   color);
+    return {};
+}
+
+// The same region of the drawing as view, drawn on a canvas of px pixels.
+JwViewport ScaledView(const JwViewport& view, QSize px) {
+    JwViewport v = view;
+    v.ViewScale = view.ViewScale * px.width() / std::max(view.ViewWidthPx, 1);
+    v.ViewWidthPx = px.width();
+    v.ViewHeightPx = px.height();
+    return v;
+}
+
+} // namespace
+
 // The viewport of a page that shows exactly the paper, at pxPerMm, as Jw_cad prints it: the
 // file's print origin (a drawing point relative to the paper's centre) at the page's centre and
 // the drawing scaled by its print scale about that point.
@@ -125,36 +174,21 @@ JwViewport PaperViewport(const JwState& s, double pxPerMm, QSize px) {
     return v;
 }
 
-QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title, bool color) {
+QSizeF PrintPageMm(const JwDocument& doc) {
     const JwState& s = doc.State();
-    const bool drawing = doc.JWtype == JwFileKind::Jww || doc.JWtype == JwFileKind::Jwc;
-    QSizeF page = drawing ? QSizeF(s.JwPaperW, s.JwPaperH) : ViewExtentMm(s);
-    const double shrink = std::min(1.0, kMaxPdfPageMm / std::max(page.width(), page.height()));
-    page = QSizeF(std::max(page.width() * shrink, kMinPageMm),
-                  std::max(page.height() * shrink, kMinPageMm));
-
-    QPdfWriter pdf(&out);
-    pdf.setCreator(Creator());
-    pdf.setTitle(title);
-    pdf.setResolution(int(kVectorDpi));
-    // A landscape A3 is the A3 page turned, so that viewers and printers know the size.
-    const bool landscape = page.width() > page.height();
-    const QPageSize size(landscape ? page.transposed() : page, QPageSize::Millimeter, QString(),
-                         QPageSize::FuzzyMatch);
-    pdf.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    const double pxPerMm = kVectorDpi / kMmPerInch;
-    const QSize px(pdf.width(), pdf.height());
-    JwViewport view;
-    if (drawing)
-        view = PaperViewport(s, pxPerMm * shrink, px);
-    else
-        dispZoomPap(s, view, px.width(), px.height());
-    Paint(doc, view, pdf, PrintOptions{true, color});
-    return {};
+    return IsDrawing(doc) ? QSizeF(s.JwPaperW, s.JwPaperH) : ViewExtentMm(s);
 }
 
-} // namespace
+void PaintPrintPage(const JwDocument& doc, QPaintDevice& device, QSize px, double pxPerMm,
+                    bool color) {
+    const JwState& s = doc.State();
+    JwViewport view;
+    if (IsDrawing(doc))
+        view = PaperViewport(s, pxPerMm, px);
+    else
+        dispZoomPap(s, view, px.width(), px.height());
+    Paint(doc, view, device, PrintOptions{true, color});
+}
 
 std::optional<Format> FormatNamed(const QString& name) {
     const QString n = name.toLower();
@@ -185,6 +219,47 @@ QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const
         return WriteSvg(doc, out, title);
     case Format::Pdf:
         return WritePdf(doc, out, title, color);
+    }
+    return QStringLiteral("unknown format");
+}
+
+QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
+                         double drawAngDeg, Format format, QIODevice& out, const QString& title,
+                         bool color) {
+    const QSize px(std::max(view.ViewWidthPx, 1), std::max(view.ViewHeightPx, 1));
+    switch (format) {
+    case Format::Png: {
+        QImage image(px, QImage::Format_RGB32);
+        if (image.isNull()) return QStringLiteral("cannot make an image of the view");
+        image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
+        image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
+        PaintWith(doc, att, view, drawAngDeg, image);
+        QImageWriter writer(&out, "png");
+        if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
+        return {};
+    }
+    case Format::Svg: {
+        // At the view's own scale, so that its millimetres are the paper's.
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setResolution(int(std::clamp(std::round(view.ViewScale * kMmPerInch), 1.0, 1e6)));
+        svg.setSize(px);
+        svg.setViewBox(QRectF(QPointF(0, 0), QSizeF(px)));
+        svg.setTitle(title);
+        svg.setDescription(Creator());
+        PaintWith(doc, att, view, drawAngDeg, svg);
+        return {};
+    }
+    case Format::Pdf: {
+        double shrink = 1;
+        const QSizeF page =
+            PdfPageMm(QSizeF(px.width() / view.ViewScale, px.height() / view.ViewScale), shrink);
+        QPdfWriter pdf(&out);
+        SetPdfPage(pdf, page, title);
+        PaintWith(doc, att, ScaledView(view, QSize(pdf.width(), pdf.height())), drawAngDeg, pdf,
+                  PrintOptions{true, color});
+        return {};
+    }
     }
     return QStringLiteral("unknown format");
 }

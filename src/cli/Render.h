@@ -14,7 +14,11 @@
 
 #include "model/JwDocument.h"
 
+#include "render/JwViewport.h"
+
 #include <QIODevice>
+#include <QPaintDevice>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -39,5 +43,25 @@ inline constexpr int kMaxPngSide = 20000;
 // writing. Empty on success, else what went wrong. color: a PDF in the print colours.
 QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
                      const QString& title, bool color = false);
+
+// The page a print of doc asks for, in millimetres: a drawing's paper, a figure's extent with the
+// margin.
+QSizeF PrintPageMm(const JwDocument& doc);
+
+// Draws doc as printed (as the PDF above) on a page device whose painter spans px pixels, at
+// pxPerMm pixels per paper millimetre (less than the device's own to fit a smaller page), the
+// paper centred. Printing from the window and the PDF share it.
+void PaintPrintPage(const JwDocument& doc, QPaintDevice& device, QSize px, double pxPerMm,
+                    bool color);
+
+// The viewport of a page that shows the paper at pxPerMm on px pixels, as Jw_cad prints it.
+JwViewport PaperViewport(const JwState& s, double pxPerMm, QSize px);
+
+// A picture of what view shows (the window's current view, turned by drawAngDeg, with the
+// layer states of att): PNG and SVG at the view's pixel size and scale, PDF as printed on a
+// page of the view's size in paper millimetres.
+QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
+                         double drawAngDeg, Format format, QIODevice& out, const QString& title,
+                         bool color = false);
 
 } // namespace qelt::cli
