@@ -11,7 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
-  python3
+  python3 python3-ezdxf
 )
 
 missing=()
