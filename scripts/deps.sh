@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
   poppler-utils
-  python3
+  python3 python3-ezdxf
 )
 
 missing=()

@@ -34,7 +34,7 @@ bool DecideOutput(Options& o, const QString& formatText, QString& error) {
     for (const QString& name : formatText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const std::optional<Format> f = FormatNamed(name.trimmed());
         if (!f) {
-            error = QStringLiteral("unknown format '%1' (png, svg or pdf)").arg(name);
+            error = QStringLiteral("unknown format '%1' (png, svg, pdf or dxf)").arg(name);
             return false;
         }
         if (!listed.contains(*f)) listed.append(*f);
@@ -71,7 +71,7 @@ bool DecideOutput(Options& o, const QString& formatText, QString& error) {
         return false;
     }
     if (!byName && listed.isEmpty()) {
-        error = QStringLiteral("cannot tell the format of '%1': name it .png, .svg or .pdf")
+        error = QStringLiteral("cannot tell the format of '%1': name it .png, .svg, .pdf or .dxf")
                     .arg(o.output);
         return false;
     }
@@ -154,14 +154,15 @@ the file's print origin and print scale. Japanese text is drawn
 with the IPA fonts standing in for the Windows fonts drawings name.
 
   -o, --output=PATH   write pictures to PATH:
-                        FILE.png, FILE.svg or FILE.pdf  one drawing, format by the name;
+                        FILE.png, FILE.svg, FILE.pdf or FILE.dxf  one drawing, format
+                          by the name;
                         FOLDER (with several drawings or formats, an existing folder,
                           or a name ending in "/"; created when missing)  one picture
                           per drawing and format, named after the drawing:
                           plan.jww -> FOLDER/plan.png;
                         -  one drawing to standard output (the format by --format)
-  -f, --format=LIST   png, svg or pdf, or several separated by commas (png,pdf) for a
-                        folder; default png. A FILE named without one of the three
+  -f, --format=LIST   png, svg, pdf or dxf, or several separated by commas (png,pdf) for a
+                        folder; default png. A FILE named without one of the four
                         extensions gets the one format given here
       --width=N       PNG width in pixels (default 2000)
       --height=N      PNG height in pixels; with only one of the two given, the other

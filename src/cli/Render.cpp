@@ -1,5 +1,7 @@
 #include "cli/Render.h"
 
+#include "cli/DxfWriter.h"
+
 #include "model/JwView.h"
 #include "render/GraText.h"
 #include "render/Graph.h"
@@ -195,6 +197,7 @@ std::optional<Format> FormatNamed(const QString& name) {
     if (n == QLatin1String("png")) return Format::Png;
     if (n == QLatin1String("svg")) return Format::Svg;
     if (n == QLatin1String("pdf")) return Format::Pdf;
+    if (n == QLatin1String("dxf")) return Format::Dxf;
     return std::nullopt;
 }
 
@@ -206,6 +209,8 @@ QString FormatExtension(Format f) {
         return QStringLiteral(".svg");
     case Format::Pdf:
         return QStringLiteral(".pdf");
+    case Format::Dxf:
+        return QStringLiteral(".dxf");
     }
     return {};
 }
@@ -219,6 +224,10 @@ QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const
         return WriteSvg(doc, out, title);
     case Format::Pdf:
         return WritePdf(doc, out, title, color);
+    case Format::Dxf: {
+        const QByteArray dxf = DxfOf(doc);
+        return out.write(dxf) == dxf.size() ? QString() : out.errorString();
+    }
     }
     return QStringLiteral("unknown format");
 }

@@ -24,9 +24,10 @@
 
 namespace qelt::cli {
 
-enum class Format { Png, Svg, Pdf };
+// Dxf is no picture but the drawing's geometry for CAD programs (cli/DxfWriter.h).
+enum class Format { Png, Svg, Pdf, Dxf };
 
-// "png", "svg", "pdf" (any case) → the format.
+// "png", "svg", "pdf", "dxf" (any case) → the format.
 std::optional<Format> FormatNamed(const QString& name);
 QString FormatExtension(Format f); // ".png" …
 

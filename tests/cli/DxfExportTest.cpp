@@ -1,0 +1,94 @@
+// DXF export, read back by Debian's DXF library (python3-ezdxf): every bundled and real sample
+// passes its audit untouched, and once its insertions are expanded the DXF holds as many lines,
+// arcs, points, texts and solids as the drawing model, as many definitions as the file and as
+// many insertions as the block tree has nodes.
+
+#include "ConvertRunner.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace qelt::clitest {
+namespace {
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kCheck = QStringLiteral(QELT_DXF_CHECK);
+
+bool HaveEzdxf() {
+    QProcess p;
+    p.start(kPython, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QStringList Drawings(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder,
+                    {"*.jww", "*.jws", "*.jwc", "*.jwk", "*.JWW", "*.JWS", "*.JWC", "*.JWK"},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// Exports each drawing, reads every DXF back in one run of the checker and compares.
+void ExportAndCompare(const QStringList& drawings) {
+    QTemporaryDir out;
+    QStringList dxfs;
+    QList<QJsonObject> infos;
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        const QString dxf = out.filePath(QStringLiteral("%1.dxf").arg(i));
+        const Outcome o =
+            Convert({drawings[i], QStringLiteral("--info"), QStringLiteral("-o"), dxf});
+        ASSERT_NE(o.status, 2) << drawings[i].toStdString() << o.err.toStdString();
+        dxfs << dxf;
+        infos << QJsonDocument::fromJson(o.out).object();
+    }
+    QProcess check;
+    check.start(kPython, QStringList{kCheck} + dxfs);
+    ASSERT_TRUE(check.waitForFinished(-1));
+    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = check.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), drawings.size());
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        SCOPED_TRACE(drawings[i].toStdString());
+        const QJsonObject dxf = QJsonDocument::fromJson(lines[i]).object();
+        const QJsonObject model = infos[i]["model"].toObject();
+        const QJsonObject blocks = infos[i]["blocks"].toObject();
+        EXPECT_EQ(dxf["errors"].toInt(), 0) << lines[i].toStdString();
+        EXPECT_EQ(dxf["fixes"].toInt(), 0) << lines[i].toStdString();
+        EXPECT_EQ(dxf["version"].toString(), QStringLiteral("AC1021"));
+        for (const char* kind : {"lines", "arcs", "points", "solids"})
+            EXPECT_EQ(dxf[kind].toInt(), model[kind].toInt()) << kind;
+        // Image texts are written as texts until images are exported.
+        EXPECT_EQ(dxf["texts"].toInt(), model["texts"].toInt() + model["images"].toInt());
+        EXPECT_EQ(dxf["blocks"].toInt(), blocks["definitions"].toArray().size());
+        EXPECT_EQ(dxf["insertions"].toInt(), blocks["treeNodes"].toInt());
+    }
+}
+
+TEST(DxfExport, BundledSamplesReadBackAuditedWithTheModelsCounts) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh)";
+    const QStringList drawings = Drawings(QStringLiteral(QELT_BUNDLED_SAMPLES_DIR));
+    ASSERT_FALSE(drawings.isEmpty());
+    ExportAndCompare(drawings);
+}
+
+TEST(DxfExport, RealSamplesReadBackAuditedWithTheModelsCounts) {
+    if (!QDir(QStringLiteral(QELT_SAMPLES_DIR)).exists())
+        GTEST_SKIP() << "no real samples beside the repository";
+    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh)";
+    const QStringList drawings = Drawings(QStringLiteral(QELT_SAMPLES_DIR));
+    ASSERT_FALSE(drawings.isEmpty());
+    ExportAndCompare(drawings);
+}
+
+} // namespace
+} // namespace qelt::clitest
