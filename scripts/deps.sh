@@ -12,6 +12,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
   python3
+  # validators and tools of the desktop-integration tests; dpkg-shlibdeps for the package
+  desktop-file-utils libxml2-utils shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
 )
 
 missing=()
