@@ -13,6 +13,8 @@ packages=(
   xvfb xauth
   poppler-utils
   python3 python3-ezdxf
+  # validators and tools of the desktop-integration tests; dpkg-shlibdeps for the package
+  desktop-file-utils libxml2-utils shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
 )
 
 missing=()

@@ -2,8 +2,10 @@
 
 #include "cli/FileProblem.h"
 #include "cli/Info.h"
+#include "model/JwConvertParts.h"
 #include "model/JwDocument.h"
 #include "model/Summary.h"
+#include "render/TextVars.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
@@ -11,15 +13,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace qelt::cli {
 namespace {
 
-void Print(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+void Write(const QByteArray& bytes, FILE* stream) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+QString ReportText(const QString& file, const QString& message) {
+    return QStringLiteral("qelt-convert: ") +
+           (file.isEmpty() ? QString() : file + QStringLiteral(": ")) + message + QLatin1Char('\n');
+}
+
+void Note(DrawingOutput& o, const QString& file, const QString& message) {
+    o.err += ReportText(file, message).toUtf8();
 }
 
 // The file's entry in its folder's listing, as the viewer's file list shows it.
@@ -55,9 +71,31 @@ QStringList ContentLines(const JwDocument& doc) {
     return {};
 }
 
-void PrintLines(const QStringList& lines) {
+void PrintLines(DrawingOutput& o, const QStringList& lines) {
     for (const QString& line : lines)
-        Print(line + QLatin1Char('\n'));
+        o.out += (line + QLatin1Char('\n')).toUtf8();
+}
+
+// Every text of the drawing (not image texts), in draw order, as one JSON line each: the string
+// as it is drawn (variables and substitutions filled in), where it starts, its layer and height.
+void PrintTexts(DrawingOutput& o, const JwDocument& doc, const QString& file) {
+    const TJwData& jw = doc.JW;
+    for (const TEntJwNo& n : jw.EntNo) {
+        if (n.EntType != JwEntKind::Moji) continue;
+        const TEntJwwMoji& e = jw.EntMoji[n.EntNo];
+        if (IsImageText(e.str)) continue;
+        const MojiArgs a = MojiArgsOf(e);
+        const PreparedText p =
+            PrepareText(e.str, a.w, e.dKankaku, doc.State(), jw.GroupScale(e.att.nGLayer));
+        const QJsonObject line{{QStringLiteral("file"), file},
+                               {QStringLiteral("text"), p.text},
+                               {QStringLiteral("x"), e.start_x},
+                               {QStringLiteral("y"), e.start_y},
+                               {QStringLiteral("group"), int(e.att.nGLayer)},
+                               {QStringLiteral("layer"), int(e.att.nLayer)},
+                               {QStringLiteral("height"), a.h}};
+        o.out += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    }
 }
 
 int Rank(int status) {
@@ -68,11 +106,7 @@ int Rank(int status) {
 
 void Report(const QString& file, const QString& message) {
     std::fflush(stdout);
-    const QString text = QStringLiteral("qelt-convert: ") +
-                         (file.isEmpty() ? QString() : file + QStringLiteral(": ")) + message +
-                         QLatin1Char('\n');
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    Write(ReportText(file, message).toUtf8(), stderr);
 }
 
 int WorseStatus(int a, int b) {
@@ -87,28 +121,76 @@ int Converter::run() {
         Report(options_.output, QStringLiteral("cannot make the output folder"));
         return kFailure;
     }
+    const QStringList& drawings = options_.drawings;
+    for (qsizetype i = drawings.size() - 1; i >= 0; --i) // the first drawing owns the name
+        for (Format format : options_.formats)
+            owner_[QFileInfo(targetFor(drawings[i], format)).absoluteFilePath()] = i;
+
     int worst = kSuccess;
-    for (qsizetype i = 0; i < options_.drawings.size(); ++i) {
-        if (i > 0 && options_.summary) Print(QStringLiteral("\n"));
-        worst = WorseStatus(worst, convertGuarded(options_.drawings[i]));
+    const auto print = [&](qsizetype i, const DrawingOutput& o) {
+        if (i > 0 && options_.summary) Write("\n", stdout);
+        Write(o.out, stdout);
         std::fflush(stdout);
+        Write(o.err, stderr);
+        worst = WorseStatus(worst, o.status);
+    };
+    const int workers = int(std::min<qsizetype>(options_.jobs, drawings.size()));
+    if (workers <= 1) {
+        for (qsizetype i = 0; i < drawings.size(); ++i)
+            print(i, convertGuarded(i));
+        return worst;
+    }
+    // The workers take the drawings in order; each result is printed as soon as it and those
+    // before it are done.
+    std::vector<DrawingOutput> results(size_t(drawings.size()));
+    std::vector<char> done(results.size(), 0);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i; (i = next++) < drawings.size();) {
+            DrawingOutput o = convertGuarded(i);
+            const std::lock_guard lock(mutex);
+            results[size_t(i)] = std::move(o);
+            done[size_t(i)] = 1;
+            finished.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < workers; ++t)
+        threads.emplace_back(work);
+    for (size_t i = 0; i < results.size(); ++i) {
+        DrawingOutput o;
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&] { return done[i] != 0; });
+            o = std::move(results[i]);
+        }
+        print(qsizetype(i), o);
     }
     return worst;
 }
 
-int Converter::convertGuarded(const QString& path) {
+DrawingOutput Converter::convertGuarded(qsizetype index) {
+    DrawingOutput o;
     try {
-        return convert(path);
+        o.status = convert(index, o);
     } catch (const std::bad_alloc&) {
         // Memory ran out drawing or writing this one; the next drawing starts afresh.
-        Report(path, QStringLiteral("memory ran out while converting it"));
-        return kFailure;
+        Note(o, options_.drawings[index], QStringLiteral("memory ran out while converting it"));
+        o.status = kFailure;
+    } catch (const std::exception& e) {
+        Note(o, options_.drawings[index],
+             QStringLiteral("stopped: ") + QString::fromLocal8Bit(e.what()));
+        o.status = kFailure;
     }
+    return o;
 }
 
-int Converter::convert(const QString& path) {
+int Converter::convert(qsizetype index, DrawingOutput& o) {
+    const QString& path = options_.drawings[index];
     const QFileInfo file(path);
-    if (options_.summary) PrintLines(FileLines(file));
+    if (options_.summary) PrintLines(o, FileLines(file));
 
     JwState state;
     state.TempFolder = tempFolder_;
@@ -117,33 +199,34 @@ int Converter::convert(const QString& path) {
     const JwFileKind kind = KindOfFile(path);
     if (kind == JwFileKind::None || !doc.OpenFile(path)) {
         if (doc.OutOfMemory()) {
-            Report(path, QStringLiteral("too large: memory ran out while reading it"));
+            Note(o, path, QStringLiteral("too large: memory ran out while reading it"));
             return kFailure;
         }
         const QString problem = FileProblem(path, kind);
-        Report(path, problem.isEmpty() ? QStringLiteral("cannot be opened") : problem);
+        Note(o, path, problem.isEmpty() ? QStringLiteral("cannot be opened") : problem);
         return kFailure;
     }
     int status = kSuccess;
     if (!doc.ReadComplete()) {
         status = kDamaged;
-        Report(path, doc.ReadStopOffset() >= 0
-                         ? QStringLiteral("damaged: reading stopped at byte %1 of %2; what was "
-                                          "read is used")
-                               .arg(doc.ReadStopOffset())
-                               .arg(file.size())
-                         : QStringLiteral("damaged: it ends early or does not hold what its "
-                                          "header announces; what was read is used"));
+        Note(o, path,
+             doc.ReadStopOffset() >= 0
+                 ? QStringLiteral("damaged: reading stopped at byte %1 of %2; what was "
+                                  "read is used")
+                       .arg(doc.ReadStopOffset())
+                       .arg(file.size())
+                 : QStringLiteral("damaged: it ends early or does not hold what its "
+                                  "header announces; what was read is used"));
     }
-    if (options_.summary) PrintLines(ContentLines(doc));
+    if (options_.summary) PrintLines(o, ContentLines(doc));
     if (options_.info)
-        Print(
-            QString::fromUtf8(QJsonDocument(DrawingInfo(doc, file.absoluteFilePath(), file.size()))
-                                  .toJson(QJsonDocument::Compact)) +
-            QLatin1Char('\n'));
+        o.out += QJsonDocument(DrawingInfo(doc, file.absoluteFilePath(), file.size()))
+                     .toJson(QJsonDocument::Compact) +
+                 '\n';
+    if (options_.texts) PrintTexts(o, doc, path);
     for (Format format : options_.formats) {
         const QString target = targetFor(path, format);
-        if (!write(doc, format, path, target)) status = kFailure;
+        if (!write(doc, format, index, target, o)) status = kFailure;
     }
     return status;
 }
@@ -154,38 +237,39 @@ QString Converter::targetFor(const QString& drawing, Format format) const {
         .filePath(QFileInfo(drawing).completeBaseName() + FormatExtension(format));
 }
 
-bool Converter::write(const JwDocument& doc, Format format, const QString& drawing,
-                      const QString& target) {
+bool Converter::write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
+                      DrawingOutput& o) {
+    const QString& drawing = options_.drawings[index];
     QFile out;
     const bool toStdout = target == QLatin1String("-");
     if (toStdout) {
         std::fflush(stdout);
         if (!out.open(stdout, QIODevice::WriteOnly)) {
-            Report(drawing, QStringLiteral("cannot write to standard output"));
+            Note(o, drawing, QStringLiteral("cannot write to standard output"));
             return false;
         }
     } else {
-        const QString key = QFileInfo(target).absoluteFilePath();
-        if (written_.contains(key)) {
-            Report(drawing, QStringLiteral("%1 was already written for another drawing of this "
-                                           "run; convert the two into different folders")
-                                .arg(target));
+        if (owner_.value(QFileInfo(target).absoluteFilePath(), index) != index) {
+            Note(o, drawing,
+                 QStringLiteral("%1 was already written for another drawing of this run; "
+                                "convert the two into different folders")
+                     .arg(target));
             return false;
         }
         out.setFileName(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Report(drawing, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+            Note(o, drawing, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
             return false;
         }
-        written_.insert(key);
     }
     QString error =
         WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName(), options_.color);
     out.close();
     if (error.isEmpty() && out.error() != QFileDevice::NoError) error = out.errorString();
     if (error.isEmpty()) return true;
-    Report(drawing, QStringLiteral("%1: %2").arg(
-                        toStdout ? QStringLiteral("standard output") : target, error));
+    Note(
+        o, drawing,
+        QStringLiteral("%1: %2").arg(toStdout ? QStringLiteral("standard output") : target, error));
     if (!toStdout) out.remove();
     return false;
 }

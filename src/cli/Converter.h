@@ -4,7 +4,7 @@
 
 #include "cli/Options.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 namespace qelt {
@@ -20,6 +20,14 @@ inline constexpr int kDamaged = 3;
 
 int WorseStatus(int a, int b);
 
+// What converting one drawing prints: kept together, so that drawings converted at once are
+// printed in the order they were given, exactly as one at a time.
+struct DrawingOutput {
+    QByteArray out;
+    QByteArray err;
+    int status = 0;
+};
+
 class Converter {
 public:
     // tempFolder: where embedded images are unpacked (ends with "/").
@@ -29,14 +37,17 @@ public:
 
 private:
     // convert, with an allocation failure reported as the failure of that drawing alone.
-    int convertGuarded(const QString& path);
-    int convert(const QString& path);
-    bool write(const JwDocument& doc, Format format, const QString& drawing, const QString& target);
+    DrawingOutput convertGuarded(qsizetype index);
+    int convert(qsizetype index, DrawingOutput& o);
+    bool write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
+               DrawingOutput& o);
     QString targetFor(const QString& drawing, Format format) const;
 
     const Options& options_;
     QString tempFolder_;
-    QSet<QString> written_; // pictures of this run, so that two drawings never share one
+    // Each picture's absolute name → the first drawing (index) that writes it: two drawings of
+    // the same name never share a picture, whichever is converted first.
+    QHash<QString, qsizetype> owner_;
 };
 
 // Messages on standard error: "qelt-convert: FILE: what happened".

@@ -5,10 +5,27 @@
 namespace qelt::cli {
 namespace {
 
-bool ParseSide(const QString& text, int& side) {
+bool ParseNumber(const QString& text, int& n, int most) {
     bool ok = false;
-    side = text.toInt(&ok);
-    return ok && side >= 1 && side <= kMaxPngSide;
+    n = text.toInt(&ok);
+    return ok && n >= 1 && n <= most;
+}
+
+// --thumbnail SIZE INPUT OUTPUT: the second name is the picture unless -o gives it.
+bool DecideThumbnail(Options& o, const QString& formatText, QString& error) {
+    if (!formatText.isEmpty() || o.png.width || o.png.height || o.summary || o.info || o.texts) {
+        error = QStringLiteral("--thumbnail writes one PNG: no --format, --width, --height, "
+                               "--summary, --info or --texts");
+        return false;
+    }
+    if (o.output.isEmpty() && o.drawings.size() == 2) o.output = o.drawings.takeLast();
+    if (o.drawings.size() != 1 || o.output.isEmpty()) {
+        error = QStringLiteral("--thumbnail needs one drawing and the picture's name");
+        return false;
+    }
+    o.formats = {Format::Png};
+    o.png.box = o.thumbnail;
+    return true;
 }
 
 // The value of an option given as "--name value", "--name=value" or "-x value".
@@ -51,8 +68,8 @@ bool DecideOutput(Options& o, const QString& formatText, QString& error) {
             error = QStringLiteral("-o - writes one picture of one drawing");
             return false;
         }
-        if (o.summary || o.info) {
-            error = QStringLiteral("-o - cannot be combined with --summary or --info");
+        if (o.summary || o.info || o.texts) {
+            error = QStringLiteral("-o - cannot be combined with --summary, --info or --texts");
             return false;
         }
         o.formats = listed.isEmpty() ? QList<Format>{Format::Png} : listed;
@@ -106,6 +123,24 @@ Command ParseOptions(const QStringList& args, Options& o, QString& error) {
             o.noOutsideImages = true;
         } else if (name == QLatin1String("--color")) {
             o.color = true;
+        } else if (name == QLatin1String("--texts")) {
+            o.texts = true;
+        } else if (name.startsWith(QLatin1String("-j")) && name.size() > 2) {
+            // "-j4", as make takes it.
+            if (!ParseNumber(name.mid(2), o.jobs, kMaxJobs)) {
+                error = QStringLiteral("-j must be a number of jobs from 1 to %1").arg(kMaxJobs);
+                return Command::Error;
+            }
+        } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs") ||
+                   name == QLatin1String("--thumbnail")) {
+            const bool jobs = name != QLatin1String("--thumbnail");
+            if (!TakeValue(args, i, arg, value) ||
+                !ParseNumber(value, jobs ? o.jobs : o.thumbnail, jobs ? kMaxJobs : kMaxPngSide)) {
+                error = QStringLiteral("%1 must be a number from 1 to %2")
+                            .arg(name)
+                            .arg(jobs ? kMaxJobs : kMaxPngSide);
+                return Command::Error;
+            }
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output") ||
                    name == QLatin1String("-f") || name == QLatin1String("--format") ||
                    name == QLatin1String("--width") || name == QLatin1String("--height")) {
@@ -117,8 +152,9 @@ Command ParseOptions(const QStringList& args, Options& o, QString& error) {
                 o.output = value;
             } else if (name == QLatin1String("-f") || name == QLatin1String("--format")) {
                 formatText = value;
-            } else if (!ParseSide(value,
-                                  name == QLatin1String("--width") ? o.png.width : o.png.height)) {
+            } else if (!ParseNumber(value,
+                                    name == QLatin1String("--width") ? o.png.width : o.png.height,
+                                    kMaxPngSide)) {
                 error = QStringLiteral("%1 must be a number of pixels from 1 to %2")
                             .arg(name)
                             .arg(kMaxPngSide);
@@ -133,9 +169,10 @@ Command ParseOptions(const QStringList& args, Options& o, QString& error) {
         error = QStringLiteral("no drawing given");
         return Command::Error;
     }
+    if (o.thumbnail) return DecideThumbnail(o, formatText, error) ? Command::Run : Command::Error;
     if (!DecideOutput(o, formatText, error)) return Command::Error;
-    if (o.output.isEmpty() && !o.summary && !o.info) {
-        error = QStringLiteral("nothing to do: give -o, --summary or --info");
+    if (o.output.isEmpty() && !o.summary && !o.info && !o.texts) {
+        error = QStringLiteral("nothing to do: give -o, --summary, --info or --texts");
         return Command::Error;
     }
     return Command::Run;
@@ -175,6 +212,16 @@ with the IPA fonts standing in for the Windows fonts drawings name.
                         "stoppedAt", the byte offset where reading stopped), counts
                         read and converted, blocks, embedded images, layer groups with
                         scales and states, extents and paper
+      --texts         print every text of each drawing as JSON, one line per text:
+                        "file", "text" (variables filled in, as drawn), "x", "y" (the
+                        text's start in drawing millimetres), "group" and "layer" (0-15),
+                        "height" (paper millimetres); for searching with grep or jq
+      --thumbnail=SIZE
+                      write one PNG of the whole paper within SIZE x SIZE pixels to
+                        OUTPUT (whatever its name): qelt-convert --thumbnail SIZE
+                        DRAWING OUTPUT, as file managers call thumbnailers
+  -j, --jobs=N        convert N drawings at a time (default 1); the output is the same
+                        as with -j 1, in the order the drawings were given
       --color         PDF in the print colours of the drawing's colour table ("カラー
                         印刷"); by default a PDF is printed black, solids in their colours
       --no-outside-images

@@ -23,7 +23,16 @@ struct Options {
     bool noOutsideImages = false;
     // PDF in the print colours instead of black.
     bool color = false;
+    // --thumbnail SIZE: one PNG of the whole paper within SIZE × SIZE pixels, whatever the
+    // output's name (the thumbnailer convention: size, input, output).
+    int thumbnail = 0;
+    // Drawings converted at once; the output is that of one at a time.
+    int jobs = 1;
+    // Every text of each drawing as one JSON object a line.
+    bool texts = false;
 };
+
+inline constexpr int kMaxJobs = 256;
 
 enum class Command { Run, Help, Version, Error };
 

@@ -68,6 +68,11 @@ QSize PngPixels(const JwState& s, const PngSize& want) {
     const auto follow = [](double other, double ratio) {
         return int(std::clamp(std::lround(other * ratio), 1L, long(kMaxPngSide)));
     };
+    if (want.box > 0) {
+        const bool wide = view.width() >= view.height();
+        return wide ? QSize(want.box, follow(want.box, view.height() / view.width()))
+                    : QSize(follow(want.box, view.width() / view.height()), want.box);
+    }
     if (want.width > 0 && want.height > 0) return {want.width, want.height};
     if (want.height > 0) return {follow(want.height, view.width() / view.height()), want.height};
     const int width = want.width > 0 ? want.width : kDefaultPngWidth;

@@ -35,6 +35,8 @@ QString FormatExtension(Format f); // ".png" …
 struct PngSize {
     int width = 0;
     int height = 0;
+    // When not 0: width and height are ignored and the picture fits within box × box.
+    int box = 0;
 };
 
 inline constexpr int kDefaultPngWidth = 2000;

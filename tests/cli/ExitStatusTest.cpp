@@ -112,17 +112,27 @@ TEST(ConvertStatus, UsageErrorsFailWithAHint) {
         const char* message;
     } cases[] = {
         {{}, "no drawing given"},
-        {{a}, "nothing to do: give -o, --summary or --info"},
+        {{a}, "nothing to do: give -o, --summary, --info or --texts"},
         {{a, "--bogus"}, "unknown option '--bogus'"},
         {{a, "-o"}, "-o needs a value"},
         {{a, "-o", "a.jpg"}, "cannot tell the format of 'a.jpg': name it .png, .svg, .pdf or .dxf"},
         {{a, "-o", "a.png", "--format", "pdf"}, "--format does not match the name 'a.png'"},
         {{a, "-o", "out/", "--format", "gif"}, "unknown format 'gif' (png, svg, pdf or dxf)"},
         {{a, b, "-o", "-"}, "-o - writes one picture of one drawing"},
-        {{a, "-o", "-", "--summary"}, "-o - cannot be combined with --summary or --info"},
+        {{a, "-o", "-", "--summary"}, "-o - cannot be combined with --summary, --info or --texts"},
         {{a, "-o", "a.png", "--width", "0"}, "--width must be a number of pixels from 1 to 20000"},
         {{a, "-o", "a.png", "--height=x"}, "--height must be a number of pixels from 1 to 20000"},
         {{a, "--width", "100"}, "--format, --width and --height need -o"},
+        // The thumbnailer's call names exactly one drawing and one picture.
+        {{"--thumbnail", "256", a}, "--thumbnail needs one drawing and the picture's name"},
+        {{"--thumbnail", "256", a, b, "c.png"},
+         "--thumbnail needs one drawing and the picture's name"},
+        {{"--thumbnail", "0", a, "t.png"}, "--thumbnail must be a number from 1 to 20000"},
+        {{"--thumbnail", "64", "--summary", a, "t.png"},
+         "--thumbnail writes one PNG: no --format, --width, --height, --summary, --info or "
+         "--texts"},
+        {{a, "--texts", "-j", "0"}, "-j must be a number from 1 to 256"},
+        {{a, "--texts", "-jx"}, "-j must be a number of jobs from 1 to 256"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

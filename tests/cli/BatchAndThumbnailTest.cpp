@@ -1,0 +1,124 @@
+// The converter's desktop and batch uses: thumbnails as file managers ask for them, a batch on
+// several cores, and the texts of drawings for searching.
+
+#include "ConvertRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qelt::clitest {
+namespace {
+
+const QDir kSamples(QStringLiteral(QELT_BUNDLED_SAMPLES_DIR));
+
+QString Sample(const char* name) {
+    return kSamples.filePath(QString::fromUtf8(name));
+}
+
+TEST(ConvertThumbnail, PngWithinTheSizeWhateverTheName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* drawing;
+        int size;
+        const char* output;
+    } cases[] = {
+        {"floor-plan.jww", 256, "a.png"}, // landscape A3: as wide as asked
+        {"elevation.jwc", 128, "b.png"},  // the DOS drawing
+        {"kitchen.jws", 256, "c"},        // no extension: still a PNG
+        {"chair.jwk", 64, "d.jpg"},       // a name of another format: still a PNG
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        const QString out = dir.filePath(QString::fromUtf8(c.output));
+        // The thumbnailer's call: size, input, output.
+        const Outcome o = Convert({"--no-outside-images", "--thumbnail", QString::number(c.size),
+                                   Sample(c.drawing), out});
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty());
+        QImageReader reader(out);
+        EXPECT_EQ(reader.format(), "png");
+        const QSize px = reader.size();
+        EXPECT_EQ(std::max(px.width(), px.height()), c.size);
+        EXPECT_GT(std::min(px.width(), px.height()), 0);
+    }
+}
+
+TEST(ConvertJobs, TwoJobsGiveExactlyWhatOneGives) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList drawings;
+    for (const QString& name : kSamples.entryList({"*.jw?"}, QDir::Files, QDir::Name))
+        drawings << kSamples.filePath(name);
+    ASSERT_GE(drawings.size(), 4);
+    // A damaged drawing and a missing one between them: their messages and the worst status.
+    drawings.insert(1, WriteFile(dir, "cut.jww", TruncatedJww()));
+    drawings.insert(3, dir.filePath(QStringLiteral("missing.jww")));
+
+    Outcome runs[2];
+    for (int jobs : {1, 2}) {
+        const QString folder = dir.filePath(QStringLiteral("j%1").arg(jobs));
+        runs[jobs - 1] = Convert(drawings + QStringList{"-j", QString::number(jobs), "--summary",
+                                                        "--info", "--texts", "-o", folder, "-f",
+                                                        "png,svg", "--width", "300"});
+    }
+    EXPECT_EQ(runs[0].status, 2); // the missing drawing fails
+    EXPECT_EQ(runs[1].status, runs[0].status);
+    EXPECT_EQ(runs[1].out, runs[0].out);
+    EXPECT_EQ(runs[1].err, runs[0].err);
+    const QDir one(dir.filePath(QStringLiteral("j1"))), two(dir.filePath(QStringLiteral("j2")));
+    const QStringList pictures = one.entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(pictures.size(), 2 * (drawings.size() - 1)); // all but the missing one
+    EXPECT_EQ(two.entryList(QDir::Files, QDir::Name), pictures);
+    for (const QString& name : pictures) {
+        SCOPED_TRACE(name.toStdString());
+        QFile a(one.filePath(name)), b(two.filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll() == b.readAll());
+    }
+}
+
+TEST(ConvertTexts, TitleBlockOfTheBundledPlanWithItsVariablesFilled) {
+    const QString plan = Sample("floor-plan.jww");
+    const Outcome o = Convert({"--texts", plan});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    QList<QJsonObject> texts;
+    for (const QByteArray& line : o.out.split('\n'))
+        if (!line.isEmpty()) texts << QJsonDocument::fromJson(line).object();
+    ASSERT_FALSE(texts.isEmpty());
+    const struct {
+        double x, y;
+        int group;
+        const char* text;
+    } cases[] = {
+        {106, -113, 2, "キューエルト邸　新築工事"}, // a plain text
+        {106, -102, 2, "floor-plan.jww"},           // "%f": the file's name
+        {176, -93.5, 2, "5 : 30"},                  // "$T": 19800 s of editing
+        {167, -135, 0, "1/50"},                     // "%SS" in the plan's group
+        {181, -135, 1, "1/200"},                    // "%SS" in the site plan's group
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool found = false;
+        for (const QJsonObject& t : texts) {
+            if (t[QStringLiteral("x")].toDouble() != c.x ||
+                t[QStringLiteral("y")].toDouble() != c.y)
+                continue;
+            found = true;
+            EXPECT_EQ(t[QStringLiteral("text")].toString(), QString::fromUtf8(c.text));
+            EXPECT_EQ(t[QStringLiteral("group")].toInt(), c.group);
+            EXPECT_EQ(t[QStringLiteral("file")].toString(), plan);
+            EXPECT_GT(t[QStringLiteral("height")].toDouble(), 0);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+} // namespace
+} // namespace qelt::clitest
