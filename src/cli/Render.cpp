@@ -274,8 +274,10 @@ QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const 
                   PrintOptions{true, color});
         return {};
     }
+    case Format::Dxf:
+        break; // a DXF holds the whole drawing, not a view of it
     }
-    return QStringLiteral("unknown format");
+    return QStringLiteral("a view cannot be saved in this format");
 }
 
 } // namespace qelt::cli
