@@ -22,6 +22,8 @@ namespace {
 constexpr int kRotatePickKinds = JwPickKinds::Line | JwPickKinds::Moji;
 // A key pans by this part of the view.
 constexpr double kKeyPanPart = 0.1;
+// How long the window must keep its size before what a resize uncovered is drawn.
+constexpr int kResizeRedrawMs = 80;
 
 int ButtonBits(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? TJwPanel::kBtnLeft : 0) |
@@ -47,12 +49,18 @@ int ShiftBits(const QSinglePointEvent& e) {
 
 TJwPanel::TJwPanel(QWidget* parent)
     : QWidget(parent), wakeup_(new JwWakeup(this)), render_([this] { wakeup_->Wake(); }),
-      open_([this] { wakeup_->Wake(); }), align_(new ParentAlignment(this)) {
+      open_([this] { wakeup_->Wake(); }), align_(new ParentAlignment(this)),
+      resizeRedraw_(new QTimer(this)) {
     // The font list is read once, here on the GUI thread, before any render job asks for it.
     FontResolver::System();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    resizeRedraw_->setSingleShot(true);
+    resizeRedraw_->setInterval(kResizeRedrawMs);
+    connect(resizeRedraw_, &QTimer::timeout, this, [this] {
+        if (Ready() && !dragging_) dispDraw();
+    });
     connect(wakeup_, &JwWakeup::woken, this, [this] {
         TakeOpened();
         TakeFrame();
@@ -409,6 +417,10 @@ void TJwPanel::MyResized() {
     }
     KeepTopLeft(view_, width(), height());
     update();
+    // The last picture stays in place at once; what the larger window uncovers is drawn once
+    // the size settles (the render job keeps the GUI thread free, so waiting for the next
+    // gesture, as a single-threaded viewer must, would leave it blank for nothing).
+    resizeRedraw_->start();
 }
 
 void TJwPanel::mousePressEvent(QMouseEvent* e) {

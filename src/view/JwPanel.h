@@ -16,6 +16,7 @@
 #include "view/JwRenderJob.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -176,6 +177,8 @@ private:
     JwRenderJob render_;
     JwOpenJob open_;
     ParentAlignment* align_;
+    // Fires once the window has stopped changing size, to draw what a resize uncovered.
+    QTimer* resizeRedraw_;
 };
 
 // The pointer state bits of an event (those of MouseBtnState): buttons, modifiers and the kind

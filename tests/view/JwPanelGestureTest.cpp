@@ -207,6 +207,10 @@ TEST_F(ViewTest, ResizeKeepsTheTopLeftCorner) {
     EXPECT_NEAR(v.ViewMinY, start.ViewMaxY - 350 / start.ViewScale, kTol);
     EXPECT_EQ(v.ViewWidthPx, 500);
     EXPECT_EQ(v.ViewHeightPx, 350);
+    // Once the size settles, the uncovered part is drawn: a picture of the new size, same view.
+    QTRY_COMPARE(panel.Picture().size(), QSize(500, 350));
+    EXPECT_EQ(panel.View().ViewMinX, start.ViewMinX);
+    EXPECT_EQ(panel.View().ViewScale, start.ViewScale);
 }
 
 TEST_F(ViewTest, KeysFitZoomAndPan) {
