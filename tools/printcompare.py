@@ -27,6 +27,7 @@ MM_PER_PT = 25.4 / 72
 TOL = 0.1  # mm: how close a stroke must run to count as the same
 STEP = 0.05  # mm: sampling step along a segment
 DISC_MAX = 2.0  # mm: a bundle of strokes no larger than this is a disc
+DISC_STROKE_MAX = 0.1  # mm: a printed disc is filled with strokes one printer dot wide
 WIDTH_TOL = 0.03  # mm: pens of the two files match within this width
 
 
@@ -315,10 +316,10 @@ def split_discs(page):
         span = max(max(xs) - min(xs), max(ys) - min(ys))
         if span > DISC_MAX:
             continue
-        # Parallel strokes side by side fill a disc; a short polyline does not.
+        # Parallel one-dot strokes side by side fill a disc; a curve's short chords do not.
         dirs = {round(math.atan2(s[3] - s[1], s[2] - s[0]) % math.pi, 1)
                 for s in (page.segments[i] for i in members) if seg_len(s) > 0}
-        if len(members) < 6 and len(dirs) > 1:
+        if len(dirs) > 1 or w > DISC_STROKE_MAX:
             continue
         taken.update(members)
         cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2

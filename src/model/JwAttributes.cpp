@@ -126,7 +126,10 @@ void TJwData::JwwFileLtypeSet(const TJwwData& JWW) {
 
     // Millimetres per dot of a pattern: the printer's when the file names one.
     double d = state_.JwDotUnit;
-    if (h.nMaxDrawWid >= 0 && h.jwVer > 420 && h.nPrtDpi > 0) d = h.nPrtDpi == 1 ? 0.085 : 0.042;
+    if (h.nMaxDrawWid >= 0 && h.jwVer > 420 && h.nPrtDpi > 0) {
+        d = h.nPrtDpi == 1 ? 0.085 : 0.042;
+        state_.JwLtypePrtDot = d;
+    }
 
     att.SetAttrTypamp_(0, 0);
     att.SetAttrTypseg_(0, 0);

@@ -73,6 +73,7 @@ void TJwData::DataInit() {
     s.JwFileDate = s.Now();
     s.JwBackColorNo = 0;
     s.JwDotUnit = 0.035;
+    s.JwLtypePrtDot = 0;
 
     TgraAttribute& a = s.JwAtt;
     a.SetDisplayMode(true);

@@ -17,7 +17,6 @@ constexpr int kSxfColorFirst = 101, kSxfColorLast = 356;
 // Jw_cad line types: nine ordinary, 11..19 zig-zag and long, 31..62 the 32 SXF types.
 constexpr int kJwTypes = 9;
 constexpr int kLongTypeFirst = 11, kLongTypeLast = 19;
-constexpr int kSxfTypeFirst = 31, kSxfTypeLast = 62;
 
 constexpr int kLayersPerGroup = 16;
 

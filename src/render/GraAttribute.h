@@ -33,6 +33,9 @@ struct TjwvLtype {
     double pit = 0; // period: sum of |pa[j]| for j < seg, kept by SetAttrTypPit
 };
 
+// Jw_cad numbers of the 32 SXF line types, whose lengths are millimetres rather than dots.
+inline constexpr int kSxfTypeFirst = 31, kSxfTypeLast = 62;
+
 // States of layer groups and layers.
 inline constexpr int32_t kLayHidden = 0;    // painted in the background colour, or skipped
 inline constexpr int32_t kLayReference = 1; // shown in the grey colour only

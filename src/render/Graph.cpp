@@ -60,8 +60,17 @@ void TGraph::setPen(uint32_t col, DashStyle dash, double thickness) {
     dot_.color = col;
 }
 
+// A printer puts every point on its grid of dots, counted from the page's top-left corner; a
+// print does the same, so that lines land where Jw_cad's printed lines land (a point falls
+// to the dot it lies in).
+QPointF TGraph::printDot(double x, double y) const {
+    const double d = V_.ViewScale * kPrintDotMm;
+    if (!print_.print || !(d > 0)) return {x, y};
+    return {std::floor(x / d) * d, std::floor(y / d) * d};
+}
+
 void TGraph::GLine(double x1, double y1, double x2, double y2) {
-    C.drawLine({x1, y1}, {x2, y2});
+    C.drawLine(printDot(x1, y1), printDot(x2, y2));
 }
 
 void TGraph::GTen(double x, double y) {
@@ -83,6 +92,10 @@ void TGraph::GBox(double x1, double y1, double x2, double y2) {
 }
 
 void TGraph::GPolyline() {
+    if (print_.print) {
+        for (QPointF& p : GPoly)
+            p = printDot(p.x(), p.y());
+    }
     if (GPoly.size() >= 2) C.drawPolyline(GPoly);
 }
 

@@ -192,6 +192,9 @@ private:
     // in whole pixels.
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
 
+    // The canvas point where a print puts (x, y): on the printer's dot grid.
+    QPointF printDot(double x, double y) const;
+
     // The scale that fits a dash pattern to the whole arc being drawn (0: no arc), and where
     // the pattern stands after its last chord.
     struct ArcFit {

@@ -71,12 +71,69 @@ DashPhase ContinuedPhase(const TGraph& g, int lay, int typ, double x1, double y1
     return p;
 }
 
-// A print fits the pattern to each line: it starts and ends with half of its first element (a
-// long dash) and every element is stretched alike, so that a whole number of periods fills the
-// line. Jw_cad's prints take as many whole periods as fit at the table's pitch, and at least one.
+// The shortest stretch after which a pattern repeats itself. A 32-dot pattern such as
+// 0x99999999 is one dash and gap eight times over, and 0xC3C3C3C3 four times over; a print
+// fits that stretch, not the whole 32 dots, to each line. Found from where dashes begin and
+// end along one period: the pattern repeats after L when every such change, moved on by L,
+// meets a change of the same kind.
+double RepeatPeriod(const DashPattern& p) {
+    if (p.seg <= 0 || !(p.period > 0)) return p.period;
+    struct Change {
+        double at;
+        bool rising; // a dash (or dot) begins here
+    };
+    std::array<Change, 2 * TjwvLtype::kMaxSeg> changes{};
+    int n = 0;
+    double at = 0;
+    for (int j = 0; j < p.seg; ++j) {
+        const bool dash = p.pat[j] >= 0;
+        const bool before = p.pat[(j + p.seg - 1) % p.seg] >= 0;
+        if (dash != before) changes[n++] = {at, dash};
+        if (p.pat[j] == 0) { // a dot: it begins and ends in one place
+            changes[n++] = {at, true};
+            changes[n++] = {at, false};
+        }
+        at += std::fabs(p.pat[j]);
+        if (n + 2 > static_cast<int>(changes.size())) return p.period;
+    }
+    const double eps = p.period * 1e-6;
+    const auto meets = [&](double x, bool rising) {
+        x = std::fmod(x, p.period);
+        for (int k = 0; k < n; ++k) {
+            const double d = std::fabs(changes[k].at - x);
+            if (changes[k].rising == rising && (d <= eps || p.period - d <= eps)) return true;
+        }
+        return false;
+    };
+    for (int m = 32; m >= 2; --m) {
+        const double L = p.period / m;
+        bool repeats = n > 0;
+        for (int k = 0; k < n && repeats; ++k)
+            repeats = meets(changes[k].at + L, changes[k].rising);
+        if (repeats) return L;
+    }
+    return p.period;
+}
+
+// A print fits the pattern to each line: as many whole repeats as fit at the table's pitch, at
+// least one, with every element stretched alike so that they fill the line. The pattern starts
+// where its bits start, which for Jw_cad's line types is half a long dash, so a fitted line
+// also ends in half a dash.
 double FittedScale(double length, double period) {
     const double n = std::max(1.0, std::floor(length / period));
     return length / (n * period);
+}
+
+// How much a print stretches the pattern of line type typ on a line (or an arc's chords) of
+// this length. The table's dot is the printer's dot rounded to 0.085 or 0.042 mm; a print
+// lays the pattern out in the printer's own dots (1/300 or 1/600 inch), and that decides how
+// many repeats fit on a long line. SXF line types are in millimetres already.
+double PrintFit(const JwState& s, const DashPattern& p, int typ, double length) {
+    double dot = 1;
+    if (typ < kSxfTypeFirst && s.JwLtypePrtDot > 0) {
+        dot = (s.JwLtypePrtDot > 0.06 ? kPrintDotMm : kPrintDotMm / 2) / s.JwLtypePrtDot;
+    }
+    return dot * FittedScale(length, dot * RepeatPeriod(p));
 }
 
 void ScalePattern(DashPattern& p, double s) {
@@ -84,11 +141,6 @@ void ScalePattern(DashPattern& p, double s) {
         p.pat[j] *= s;
     p.period *= s;
     p.gap *= s;
-}
-
-// Half of the first element, where a fitted pattern begins.
-DashPhase HalfFirst(const DashPattern& p) {
-    return {0, p.pat[0] > 0 ? p.pat[0] / 2 : 0};
 }
 
 void KeepPhase(TGraph& g, int lay, int typ, double x2, double y2, DashPhase p) {
@@ -247,8 +299,8 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     if (print_.print && !p.zigzag) {
         // Fitted to this line alone, or to the whole arc this chord belongs to.
         const bool arc = arcFit_.scale > 0;
-        ScalePattern(p, arc ? arcFit_.scale : FittedScale(length, p.period));
-        DashPhase start = HalfFirst(p);
+        ScalePattern(p, arc ? arcFit_.scale : PrintFit(S_, p, typ, length));
+        DashPhase start;
         if (arc && arcFit_.started) start = {arcFit_.k, arcFit_.u};
         DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
         const DashPhase end = walker.Walk(start);
@@ -303,9 +355,9 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
             qx = x;
             qy = y;
         }
-        const double period = att.GetAttrTyppit(typ);
+        const DashPattern p = ReadPattern(att, typ, att.GetAttrTypseg(typ));
         arcFit_ = {};
-        if (period > 0 && std::isfinite(chords)) arcFit_.scale = FittedScale(chords, period);
+        if (p.period > 0 && std::isfinite(chords)) arcFit_.scale = PrintFit(S_, p, typ, chords);
     }
     int outside = 0;
     for (int i = 1; i <= n; ++i) {

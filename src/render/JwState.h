@@ -38,6 +38,9 @@ struct JwState {
     double JwPrtOriginX = 0, JwPrtOriginY = 0;
     int JwBackColorNo = 0;    // 0 light, 1 dark background
     double JwDotUnit = 0.035; // mm per dot of a line-type bit pattern
+    // The printer dot the file's line types were laid out in (0.085 or 0.042 mm, standing for
+    // 1/300 and 1/600 inch), 0 when they were not.
+    double JwLtypePrtDot = 0;
 
     // Extents of the drawing and the paper, in paper millimetres.
     double JwMinX = 0, JwMinY = 0, JwMaxX = 0, JwMaxY = 0;

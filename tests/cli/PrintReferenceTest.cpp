@@ -29,16 +29,16 @@ struct PrintCase {
 };
 
 const PrintCase kCases[] = {
-    {"Test3", "mono", 0.54},               // dotted blue 0.5 mm lines: dash phase on long lines
-    {"Test3", "color", 0.54},              // the same in colour
-    {"Test7", "mono", 0.54},               // cyan dotted arcs: chords fitted differently
-    {"Test7", "color", 0.54},              //
-    {"サンプル", "mono", 0.92},            // print origin 21.49, 10.21 mm
-    {"サンプル", "color", 0.92},           //
-    {"木造平面例", "mono", 0.78},          // rounding to printer dots near 0.1 mm
-    {"木造平面例", "color", 0.78},         //
-    {"Ａマンション平面例", "mono", 0.93},  // print origin 41.26, 20.34 mm; grey solid edges
-    {"Ａマンション平面例", "color", 0.93}, //
+    {"Test3", "mono", 0.93},               // 0.169 mm: lines a dot apart, off by 0.1-0.12 mm
+    {"Test3", "color", 0.93},              // the same in colour
+    {"Test7", "mono", 0.92},               // 0.085 mm: dotted arcs and short dashes
+    {"Test7", "color", 0.92},              //
+    {"サンプル", "mono", 0.98},            // print origin 21.49, 10.21 mm
+    {"サンプル", "color", 0.98},           //
+    {"木造平面例", "mono", 0.97},          //
+    {"木造平面例", "color", 0.97},         //
+    {"Ａマンション平面例", "mono", 0.98},  // print origin 41.26, 20.34 mm
+    {"Ａマンション平面例", "color", 0.98}, //
 };
 
 QJsonObject Compare(const QString& ref, const QString& pdf) {

@@ -36,11 +36,11 @@ protected:
 };
 
 void ExpectPieces(const std::vector<std::pair<double, double>>& actual,
-                  const std::vector<std::pair<double, double>>& expected) {
+                  const std::vector<std::pair<double, double>>& expected, double tol = 1e-9) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i].first, expected[i].first, 1e-9) << "piece " << i;
-        EXPECT_NEAR(actual[i].second, expected[i].second, 1e-9) << "piece " << i;
+        EXPECT_NEAR(actual[i].first, expected[i].first, tol) << "piece " << i;
+        EXPECT_NEAR(actual[i].second, expected[i].second, tol) << "piece " << i;
     }
 }
 
@@ -205,6 +205,56 @@ TEST_F(GraphDashTest, DamagedPatternsDoNotHang) {
     g.GLLineDT(kLay, 39, -1e6, 0, 1e6, 0);
     EXPECT_GE(Lines().size(), 24u);
     EXPECT_LE(Lines().size(), 27u);
+}
+
+TEST_F(GraphDashTest, PrintFitsWholeRepeatsEndingInHalfDashes) {
+    // 1, -2, 2, -2, 1 is Jw_cad's 0x99999999 in miniature: half a dash, then dash and gap
+    // repeating every 4 mm. A print fits whole repeats of those 4 mm to each line and starts
+    // where the pattern starts, so a line begins and ends in half a dash.
+    SetLineType(3, {1, -2, 2, -2, 1});
+    SetLineType(kDash, {4, -2}); // repeats only as a whole
+    g.SetPrint({true, false});
+    struct Case {
+        const char* what;
+        int type;
+        double prtDot, length;
+        std::vector<std::pair<double, double>> pieces;
+    };
+    const double q = 11.96 / 3 / 4; // three repeats of 4 printer-dot millimetres on 11.96
+    const Case cases[] = {
+        {"two repeats stretched to 10", 3, 0, 10, {{0, 1.25}, {3.75, 6.25}, {8.75, 10}}},
+        {"shorter than one repeat", 3, 0, 3, {{0, 0.75}, {2.25, 3}}},
+        {"no repeat inside",
+         kDash,
+         0,
+         20,
+         {{0, 40 / 9.0}, {60 / 9.0, 100 / 9.0}, {120 / 9.0, 160 / 9.0}}},
+        // In 1/300-inch dots the repeat is 3.984 mm, so three fit where 4 mm would fit twice.
+        {"printer dots",
+         3,
+         0.085,
+         11.96,
+         // (a dash across a repeat's end is drawn as its two halves)
+         {{0, q}, {3 * q, 5 * q}, {7 * q, 8 * q}, {8 * q, 9 * q}, {11 * q, 12 * q}}},
+        {"SXF types are millimetres",
+         kDash,
+         0.085,
+         20,
+         {{0, 40 / 9.0}, {60 / 9.0, 100 / 9.0}, {120 / 9.0, 160 / 9.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        st.JwLtypePrtDot = c.prtDot;
+        rc.reset();
+        g.GLLineDT(kLay, c.type, 0, 0, c.length, 0);
+        // A print puts the ends on the printer's dots, counted from the canvas's corner.
+        ExpectPieces(Pieces(), c.pieces, kPrintDotMm);
+        const double dotPx = 4 * kPrintDotMm;
+        for (const rec::Line& l : Lines()) {
+            EXPECT_NEAR(std::remainder(l.a.x() / dotPx, 1), 0, 1e-9);
+            EXPECT_NEAR(std::remainder(l.b.y() / dotPx, 1), 0, 1e-9);
+        }
+    }
 }
 
 TEST_F(GraphDashTest, DashedArcContinuesAcrossItsChords) {
