@@ -65,10 +65,8 @@ void ExportAndCompare(const QStringList& drawings) {
         EXPECT_EQ(dxf["errors"].toInt(), 0) << lines[i].toStdString();
         EXPECT_EQ(dxf["fixes"].toInt(), 0) << lines[i].toStdString();
         EXPECT_EQ(dxf["version"].toString(), QStringLiteral("AC1021"));
-        for (const char* kind : {"lines", "arcs", "points", "solids"})
+        for (const char* kind : {"lines", "arcs", "points", "texts", "solids", "images"})
             EXPECT_EQ(dxf[kind].toInt(), model[kind].toInt()) << kind;
-        // Image texts are written as texts until images are exported.
-        EXPECT_EQ(dxf["texts"].toInt(), model["texts"].toInt() + model["images"].toInt());
         EXPECT_EQ(dxf["blocks"].toInt(), blocks["definitions"].toArray().size());
         EXPECT_EQ(dxf["insertions"].toInt(), blocks["treeNodes"].toInt());
     }
