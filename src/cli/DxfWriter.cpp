@@ -24,6 +24,8 @@ namespace {
 
 constexpr double kRadToDeg = 180 / std::numbers::pi;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+// The height of capitals in the Gothic and Mincho fonts, as a fraction of the em.
+constexpr double kCapHeight = 0.7;
 
 // Group codes and values, one per line as ASCII DXF wants them; handles counted from 1.
 class DxfOut {
@@ -617,17 +619,19 @@ private:
     }
 
     // One TEXT: anchored bottom left on the base line (whole texts) or at the middle of its
-    // cell (characters). The width factor makes a full-width character w wide.
+    // cell (characters). Jw_cad's height h is the character cell's, the font's em; a DXF
+    // text's height is that of its capitals, which stand kCapHeight of the em. A full-width
+    // character is one em wide, so the width factor w / h makes it w wide.
     void textEntity(DxfOut& o, TextOut& out, const QString& s, TDPoint at, double ang, double h,
                     double w, const QString& style, bool centred, bool mirrored,
                     std::optional<uint32_t> colour = std::nullopt) {
         common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
-        const double height = std::max(std::fabs(h), 1e-4);
+        const double em = std::max(std::fabs(h), 1e-4);
         o.point(10, at.X, at.Y);
-        o.real(40, height);
+        o.real(40, em * kCapHeight);
         o.code(1, s);
         o.real(50, ang * kRadToDeg);
-        o.real(41, std::clamp(std::fabs(w) / height, 0.01, 100.0));
+        o.real(41, std::clamp(std::fabs(w) / em, 0.01, 100.0));
         o.code(7, style);
         if (mirrored) o.num(71, 4); // upside down: mirrored top to bottom
         o.num(72, centred ? 1 : 0);
