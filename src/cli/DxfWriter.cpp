@@ -5,6 +5,7 @@
 #include "render/TextVars.h"
 #include "util/FileUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -13,10 +14,12 @@
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace qelt::cli {
@@ -24,39 +27,85 @@ namespace {
 
 constexpr double kRadToDeg = 180 / std::numbers::pi;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+// Room for any handle: 16 hexadecimal digits, the leading ones zeros.
+constexpr std::string_view kSeedPlaceholder = "0000000000000000";
 // The height of capitals in the Gothic and Mincho fonts, as a fraction of the em.
 constexpr double kCapHeight = 0.7;
 
-// Group codes and values, one per line as ASCII DXF wants them; handles counted from 1.
+using Handle = QByteArray;
+
+// Group codes and values, one per line as ASCII DXF wants them, buffered and written to the sink
+// a megabyte at a time; handles counted from 1.
 class DxfOut {
 public:
-    void code(int c, const QString& v) {
-        out_ += QByteArray::number(c);
-        out_ += '\n';
-        out_ += v.toUtf8();
-        out_ += '\n';
+    explicit DxfOut(QIODevice& sink) : sink_(sink) { buf_.reserve(kChunk + 4096); }
+    ~DxfOut() { flush(); }
+    DxfOut(const DxfOut&) = delete;
+    DxfOut& operator=(const DxfOut&) = delete;
+
+    void code(int c, std::string_view v) {
+        groupCode(c);
+        buf_.append(v.data(), qsizetype(v.size()));
+        buf_ += '\n';
+        if (buf_.size() >= kChunk) flush();
     }
-    void code(int c, const char* v) { code(c, QString::fromLatin1(v)); }
-    void num(int c, int64_t v) { code(c, QString::number(v)); }
-    void real(int c, double v) { code(c, QString::number(std::isfinite(v) ? v : 0.0, 'g', 15)); }
+    void code(int c, const char* v) { code(c, std::string_view(v)); }
+    void code(int c, const QByteArray& v) { code(c, std::string_view(v.constData(), v.size())); }
+    void code(int c, const QString& v) { code(c, v.toUtf8()); }
+    void num(int c, int64_t v) {
+        char s[24];
+        const auto r = std::to_chars(s, s + sizeof s, v);
+        code(c, std::string_view(s, r.ptr - s));
+    }
+    void real(int c, double v) {
+        char s[32];
+        const auto r = std::to_chars(s, s + sizeof s, std::isfinite(v) ? v : 0.0);
+        code(c, std::string_view(s, r.ptr - s));
+    }
     void point(int c, double x, double y) {
         real(c, x);
         real(c + 10, y);
         real(c + 20, 0);
     }
-    QString handle() { return QString::number(next_++, 16).toUpper(); }
+    Handle handle() { return HandleText(next_++); }
     // Starts an object with its own handle owned by `owner`.
-    void object(const char* type, const QString& owner) {
+    void object(const char* type, const Handle& owner) {
         code(0, type);
         code(5, handle());
         code(330, owner);
     }
     uint64_t nextHandle() const { return next_; }
-    QByteArray& bytes() { return out_; }
+    // Bytes given so far, written or buffered.
+    qint64 pos() const { return written_ + buf_.size(); }
+    void flush() {
+        if (buf_.isEmpty()) return;
+        if (sink_.write(buf_) != buf_.size()) failed_ = true;
+        written_ += buf_.size();
+        buf_.clear();
+    }
+    bool failed() const { return failed_; }
+
+    static Handle HandleText(uint64_t h) {
+        char s[20];
+        const auto r = std::to_chars(s, s + sizeof s, h, 16);
+        Handle t(s, r.ptr - s);
+        return t.toUpper();
+    }
 
 private:
-    QByteArray out_;
+    static constexpr qsizetype kChunk = 1 << 20;
+    void groupCode(int c) {
+        char s[12];
+        const auto r = std::to_chars(s, s + sizeof s, c);
+        buf_.append(s, r.ptr - s);
+        buf_ += '\n';
+    }
+
+    QIODevice& sink_;
+    QByteArray buf_;
+    qint64 written_ = 0;
     uint64_t next_ = 1;
+    bool failed_ = false;
 };
 
 // DXF names leave out what its symbol tables forbid.
@@ -109,9 +158,9 @@ std::vector<int> PatternedTypes(const TgraAttribute& att) {
 }
 
 // Type 9 draws the auxiliary lines that Jw_cad never prints.
-QString LtypeName(int jn) {
-    if (jn == 9) return QStringLiteral("JW_9_AUX");
-    return QStringLiteral("JW_%1").arg(jn);
+QByteArray LtypeName(int jn) {
+    if (jn == 9) return QByteArrayLiteral("JW_9_AUX");
+    return QByteArrayLiteral("JW_") + QByteArray::number(jn);
 }
 
 bool IsZigZag(const TgraAttribute& att, int jn) {
@@ -141,30 +190,37 @@ public:
     Writer(const JwDocument& doc, const QString& dxfPath)
         : doc_(doc), att_(doc.State().JwAtt), src_(Sources(doc)), dxfPath_(dxfPath) {}
 
-    QByteArray run() {
+    // Writes the whole DXF to `sink`, which must be seekable: the header's handle seed, known
+    // only at the end, is written over a placeholder of fixed width. False when writing failed.
+    bool run(QIODevice& sink) {
         planBlocks();
         collectLayersAndStyles();
-        DxfOut body;
-        writeTables(body);
-        writeBlocks(body);
-        writeEntities(body);
-        writeObjects(body);
-        body.code(0, "EOF");
-        DxfOut head;
-        head.code(0, "SECTION");
-        head.code(2, "HEADER");
-        head.code(9, "$ACADVER");
-        head.code(1, "AC1021");
-        head.code(9, "$DWGCODEPAGE");
-        head.code(3, "ANSI_932");
-        head.code(9, "$INSUNITS");
-        head.num(70, 4); // millimetres
-        head.code(9, "$MEASUREMENT");
-        head.num(70, 1);
-        head.code(9, "$HANDSEED");
-        head.code(5, QString::number(body.nextHandle(), 16).toUpper());
-        head.code(0, "ENDSEC");
-        return head.bytes() + body.bytes();
+        DxfOut o(sink);
+        o.code(0, "SECTION");
+        o.code(2, "HEADER");
+        o.code(9, "$ACADVER");
+        o.code(1, "AC1021");
+        o.code(9, "$DWGCODEPAGE");
+        o.code(3, "ANSI_932");
+        o.code(9, "$INSUNITS");
+        o.num(70, 4); // millimetres
+        o.code(9, "$MEASUREMENT");
+        o.num(70, 1);
+        o.code(9, "$HANDSEED");
+        const qint64 seedAt = o.pos() + 2; // after "5\n"
+        o.code(5, kSeedPlaceholder);
+        o.code(0, "ENDSEC");
+        writeTables(o);
+        writeBlocks(o);
+        writeEntities(o);
+        writeObjects(o);
+        o.code(0, "EOF");
+        o.flush();
+        const qint64 end = sink.pos();
+        Handle seed = DxfOut::HandleText(o.nextHandle());
+        seed.prepend(QByteArray(kSeedPlaceholder.size() - seed.size(), '0'));
+        const bool patched = sink.seek(seedAt) && sink.write(seed) == seed.size();
+        return !o.failed() && patched && sink.seek(end);
     }
 
 private:
@@ -233,6 +289,13 @@ private:
         return name.isEmpty() ? id : id + u' ' + name;
     }
 
+    QByteArray layerKey(int lay) {
+        if (lay < 0 || lay >= int(layerKeys_.size())) return layerName(lay).toUtf8();
+        QByteArray& k = layerKeys_[size_t(lay)];
+        if (k.isEmpty()) k = layerName(lay).toUtf8();
+        return k;
+    }
+
     void collectLayersAndStyles() {
         const TJwData& jw = doc_.JW;
         for (const TEntJwNo& n : jw.EntNo)
@@ -253,14 +316,15 @@ private:
 
     // One text style per font; vertical writing is laid out character by character, so no style
     // needs DXF's own vertical flag.
-    QString styleOf(const TEntJwwMoji& m) { return styleOf(m.strFontName); }
-    QString styleOf(const QString& fontName) {
+    QByteArray styleOf(const TEntJwwMoji& m) { return styleOf(m.strFontName); }
+    QByteArray styleOf(const QString& fontName) {
+        if (auto it = styleByFont_.constFind(fontName); it != styleByFont_.cend()) return *it;
         QString font = SafeName(fontName);
         while (font.startsWith(u'@'))
             font.remove(0, 1);
         if (font.isEmpty()) font = kGothic;
         styles_.insert(font);
-        return font;
+        return *styleByFont_.insert(fontName, font.toUtf8());
     }
 
     void table(DxfOut& o, const char* name, int count) {
@@ -278,7 +342,7 @@ private:
         o.code(100, subclass);
     }
 
-    void writeLtype(DxfOut& o, const QString& name, const QString& text,
+    void writeLtype(DxfOut& o, const QByteArray& name, const QString& text,
                     const std::vector<double>& pattern) {
         entry(o, "LTYPE", "AcDbLinetypeTableRecord");
         o.code(2, name);
@@ -303,9 +367,9 @@ private:
         const auto dashed =
             std::count_if(types.begin(), types.end(), [&](int jn) { return !IsZigZag(att_, jn); });
         table(o, "LTYPE", int(dashed) + 3);
-        writeLtype(o, QStringLiteral("ByBlock"), QString(), {});
-        writeLtype(o, QStringLiteral("ByLayer"), QString(), {});
-        writeLtype(o, QStringLiteral("Continuous"), QStringLiteral("Solid line"), {});
+        writeLtype(o, "ByBlock", QString(), {});
+        writeLtype(o, "ByLayer", QString(), {});
+        writeLtype(o, "Continuous", QStringLiteral("Solid line"), {});
         for (int jn : types) {
             if (IsZigZag(att_, jn)) continue; // written as their geometry
             std::vector<double> pat(size_t(att_.GetAttrTypseg(jn)));
@@ -347,7 +411,7 @@ private:
         table(o, "BLOCK_RECORD", int(blockNames_.size()) + 2);
         auto record = [&](const QString& name) {
             entry(o, "BLOCK_RECORD", "AcDbBlockTableRecord");
-            const QString h = lastHandle(o);
+            const Handle h = lastHandle(o);
             o.code(2, name);
             return h;
         };
@@ -358,9 +422,7 @@ private:
         o.code(0, "ENDTAB");
         o.code(0, "ENDSEC");
     }
-    static QString lastHandle(DxfOut& o) {
-        return QString::number(o.nextHandle() - 1, 16).toUpper();
-    }
+    static Handle lastHandle(DxfOut& o) { return DxfOut::HandleText(o.nextHandle() - 1); }
 
     void writeLayer(DxfOut& o, const QString& name, bool hidden, bool reference) {
         entry(o, "LAYER", "AcDbLayerTableRecord");
@@ -396,7 +458,7 @@ private:
         return std::isfinite(mm) ? int(std::lround(std::clamp(mm, 0.0, 10.0) * 100)) : 0;
     }
 
-    void common(DxfOut& o, const char* type, const QString& owner, const QString& layer,
+    void common(DxfOut& o, const char* type, const Handle& owner, const QByteArray& layer,
                 const TEntJwwAttr& a, Pen pen, const char* subclass,
                 std::optional<uint32_t> colour = std::nullopt) {
         o.object(type, owner);
@@ -423,7 +485,7 @@ private:
         o.code(1000, kind);
     }
 
-    void lwpolyline(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwAttr& a,
+    void lwpolyline(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                     const Path& p, bool closed, double width, const char* source) {
         common(o, "LWPOLYLINE", owner, layer, a, Pen::Width, "AcDbPolyline");
         o.num(90, qsizetype(p.size()));
@@ -438,7 +500,7 @@ private:
 
     // Writes the zig-zag of a line or arc as a polyline of its vertices; false when the line
     // type is no zig-zag or the walk would be absurdly long.
-    bool zigzag(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwAttr& a,
+    bool zigzag(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                 const Path& along, const char* source, int dim) {
         if (!IsZigZag(att_, a.nPenStyle)) return false;
         ZigZag z;
@@ -452,7 +514,7 @@ private:
         return true;
     }
 
-    void line(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwLine& e,
+    void line(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwLine& e,
               int dim) {
         if (zigzag(o, owner, layer, e.att, {{e.start_x, e.start_y}, {e.end_x, e.end_y}}, "line",
                    dim))
@@ -463,7 +525,7 @@ private:
         dimensionTag(o, dim);
     }
 
-    void enko(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwEnko& e) {
+    void enko(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwEnko& e) {
         const double k = e.dHenpeiRitsu, r = e.dHankei, phi = e.radKatamukiKaku;
         const bool full = e.bZenEnFlg != 0;
         const double sa = full ? 0 : e.radKaishiKaku;
@@ -506,7 +568,8 @@ private:
     }
 
     // A point is a POINT; a marker point adds its symbol's shapes, as parts of it.
-    void ten(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwTen& e, int dim) {
+    void ten(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwTen& e,
+             int dim) {
         common(o, "POINT", owner, layer, e.att, Pen::Width, "AcDbPoint");
         o.point(10, e.start_x, e.start_y);
         dimensionTag(o, dim);
@@ -517,7 +580,7 @@ private:
             markerShape(o, owner, layer, e.att, s);
     }
 
-    void markerShape(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwAttr& a,
+    void markerShape(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                      const MarkerShape& s) {
         using K = MarkerShape::Kind;
         switch (s.kind) {
@@ -562,7 +625,7 @@ private:
     // as the viewer places it, because a single TEXT can hold neither gaps nor turned
     // characters nor changes of size and colour. The first TEXT stands for the element, the
     // rest are parts of it.
-    void moji(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwMoji& e,
+    void moji(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwMoji& e,
               int dim) {
         if (IsImageText(e.str)) {
             image(o, owner, layer, e);
@@ -581,7 +644,7 @@ private:
         }
         const PreparedText t = PrepareText(e.str, w, sp, doc_.State(), scaleOf(e.att));
         const bool vertical = a.font.startsWith(u'@');
-        const QString style = styleOf(e);
+        const QByteArray style = styleOf(e);
         TextOut out{owner, layer, &e.att, dim, 0};
         if (!t.controlCodes && !vertical && std::fabs(t.sp) < 1e-9) {
             textEntity(o, out, t.text, {x1, y1}, ang, a.h, t.w, style, false, false);
@@ -596,7 +659,7 @@ private:
                     continue;
                 }
                 cells(o, out, x1 + p.along * c - p.up * sn, y1 + p.along * sn + p.up * c, ang, p.h,
-                      p.w, p.sp, vertical, p.text, p.gothic ? kGothic : style, colour);
+                      p.w, p.sp, vertical, p.text, p.gothic ? styleOf(kGothic) : style, colour);
             }
         }
         // A text of blanks only still stands for its element.
@@ -605,14 +668,15 @@ private:
     }
 
     struct TextOut {
-        QString owner, layer;
+        Handle owner;
+        QByteArray layer;
         const TEntJwwAttr* att;
         int dim;
         int written;
     };
 
     void cells(DxfOut& o, TextOut& out, double x, double y, double ang, double h, double w,
-               double sp, bool vertical, const QString& s, const QString& style,
+               double sp, bool vertical, const QString& s, const QByteArray& style,
                std::optional<uint32_t> colour) {
         for (const TextCell& c : TextCells(x, y, ang, h, w, sp, vertical, s))
             textEntity(o, out, c.ch, c.centre, c.angle, h, w, style, true, c.mirrored, colour);
@@ -623,7 +687,7 @@ private:
     // text's height is that of its capitals, which stand kCapHeight of the em. A full-width
     // character is one em wide, so the width factor w / h makes it w wide.
     void textEntity(DxfOut& o, TextOut& out, const QString& s, TDPoint at, double ang, double h,
-                    double w, const QString& style, bool centred, bool mirrored,
+                    double w, const QByteArray& style, bool centred, bool mirrored,
                     std::optional<uint32_t> colour = std::nullopt) {
         common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
         const double em = std::max(std::fabs(h), 1e-4);
@@ -647,7 +711,7 @@ private:
     // whose last three corners coincide a thick line (a polyline as wide as its pen); an arc
     // solid a HATCH bounded as the viewer fills it, or the polyline of its arc when it is drawn
     // as an outline.
-    void solid(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwSolid& e) {
+    void solid(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwSolid& e) {
         const TEntJwwAttr& a = e.att;
         std::optional<uint32_t> col;
         if (a.nPenColor == kSolidOwnColor) {
@@ -679,7 +743,7 @@ private:
     }
 
     // A solid HATCH over closed polylines; with two, the second is a hole (odd parity).
-    void hatch(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwAttr& a,
+    void hatch(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                const std::vector<Path>& paths, std::optional<uint32_t> colour, const char* source) {
         common(o, "HATCH", owner, layer, a, Pen::Colour, "AcDbHatch", colour);
         o.point(10, 0, 0);
@@ -711,7 +775,7 @@ private:
     // An image text becomes an IMAGE over its IMAGEDEF: an embedded image copied into the
     // folder beside the DXF and referenced relative to it, a linked one by the path where it
     // was found (or its stored name, for the reader to resolve, when it was not).
-    void image(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwMoji& e) {
+    void image(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwMoji& e) {
         QString file;
         double w = 0, h = 0, drx = 0, dry = 0, drr = 1, dan = 0;
         int i1 = -1, i2 = -1, i3 = -1;
@@ -753,7 +817,7 @@ private:
     struct ImageDef {
         QString path;
         double pw = 100, ph = 100; // the viewer's size for an image it cannot read
-        QString handle;
+        Handle handle;
     };
 
     // The definition of an image file named in an image text, made on first use; -1 for no
@@ -823,7 +887,7 @@ private:
         if (imageDefs_.empty()) return;
         o.code(0, "SECTION");
         o.code(2, "OBJECTS");
-        const QString root = o.handle(), dict = o.handle();
+        const Handle root = o.handle(), dict = o.handle();
         o.code(0, "DICTIONARY");
         o.code(5, root);
         o.code(330, "0");
@@ -857,7 +921,7 @@ private:
         o.code(0, "ENDSEC");
     }
 
-    void insert(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwBlock& b) {
+    void insert(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwBlock& b) {
         const qsizetype d = defByNumber_.value(b.nNumber, -1);
         if (d < 0) return; // no definition has that number: nothing to insert
         common(o, "INSERT", owner, layer, b.att, Pen::Colour, "AcDbBlockReference");
@@ -870,8 +934,8 @@ private:
     }
 
     // A dimension's pieces, as the model decomposes one inside a block.
-    void sunpo(DxfOut& o, const QString& owner, const TEntJwwSunpo& e, int dim) {
-        const QString layer = QStringLiteral("0");
+    void sunpo(DxfOut& o, const Handle& owner, const TEntJwwSunpo& e, int dim) {
+        const QByteArray layer = "0";
         if (e.bSxfMode != 0) {
             line(o, owner, layer, WithLayerOf(e.Ho1, e.att), dim);
             line(o, owner, layer, WithLayerOf(e.Ho2, e.att), dim);
@@ -886,7 +950,7 @@ private:
     void writeBlocks(DxfOut& o) {
         o.code(0, "SECTION");
         o.code(2, "BLOCKS");
-        auto begin = [&](const QString& name, const QString& record) {
+        auto begin = [&](const QString& name, const Handle& record) {
             o.object("BLOCK", record);
             o.code(100, "AcDbEntity");
             o.code(8, "0");
@@ -897,7 +961,7 @@ private:
             o.code(3, name);
             o.code(1, "");
         };
-        auto end = [&](const QString& record) {
+        auto end = [&](const Handle& record) {
             o.object("ENDBLK", record);
             o.code(100, "AcDbEntity");
             o.code(8, "0");
@@ -909,9 +973,9 @@ private:
         end(paperSpace_);
         for (qsizetype i = 0; i < blockNames_.size(); ++i) {
             const TEntJwwBlockDef& def = src_->EntBlockDef[i];
-            const QString& owner = blockRecords_[i];
+            const Handle& owner = blockRecords_[i];
             begin(blockNames_[i], owner);
-            const QString layer = QStringLiteral("0");
+            const QByteArray layer = "0";
             for (qsizetype j = 0; j < def.mNo.size(); ++j) {
                 const TEntJwwNo& n = def.mNo[j];
                 const int32_t k = n.EntNo;
@@ -956,7 +1020,7 @@ private:
         const TJwData& jw = doc_.JW;
         for (const TEntJwNo& n : jw.EntNo) {
             if (n.SrcBNo >= 0) continue; // block members are in their BLOCKs
-            const QString layer = layerName(n.Lay);
+            const QByteArray layer = layerKey(n.Lay);
             int dim = -1;
             if (src_ && n.SrcENo >= 0 && n.SrcENo < src_->EntNo.size() &&
                 src_->EntNo[n.SrcENo].EntType == JwwKind::Sunpo)
@@ -987,7 +1051,7 @@ private:
                 if (n.EntType == JwwKind::Block && n.EntNo >= 0 &&
                     n.EntNo < src_->EntBlock.size()) {
                     const TEntJwwBlock& b = src_->EntBlock[n.EntNo];
-                    insert(o, modelSpace_, layerName(LayOf(b.att)), b);
+                    insert(o, modelSpace_, layerKey(LayOf(b.att)), b);
                 }
         o.code(0, "ENDSEC");
     }
@@ -1000,24 +1064,35 @@ private:
     QHash<QString, qsizetype> imageDefByName_;
     QHash<uint32_t, qsizetype> defByNumber_;
     QList<QString> blockNames_;
-    QList<QString> blockRecords_;
+    QList<Handle> blockRecords_;
     std::vector<QSet<int32_t>> cut_; // per definition: member insertions left out
     std::set<int> layers_;
     std::set<QString> styles_; // font names, which are the styles' names too
+    QHash<QString, QByteArray> styleByFont_;
+    std::array<QByteArray, 256> layerKeys_; // layerName in UTF-8, by layer
     QSet<int> ltypes_;
-    QString tableHandle_, modelSpace_, paperSpace_;
+    Handle tableHandle_, modelSpace_, paperSpace_;
 };
 
 } // namespace
 
 QByteArray DxfOf(const JwDocument& doc, const QString& dxfPath) {
-    return Writer(doc, dxfPath).run();
+    QByteArray dxf;
+    QBuffer buffer(&dxf);
+    buffer.open(QIODevice::WriteOnly);
+    Writer(doc, dxfPath).run(buffer);
+    return dxf;
 }
 
 QString WriteDxf(const JwDocument& doc, QIODevice& out) {
     const auto* file = qobject_cast<const QFileDevice*>(&out);
-    const QByteArray dxf = DxfOf(doc, file ? file->fileName() : QString());
-    return out.write(dxf) == dxf.size() ? QString() : out.errorString();
+    const QString path = file ? file->fileName() : QString();
+    // Standard output cannot go back to the header: the DXF is made in memory first.
+    if (out.isSequential()) {
+        const QByteArray dxf = DxfOf(doc, path);
+        return out.write(dxf) == dxf.size() ? QString() : out.errorString();
+    }
+    return Writer(doc, path).run(out) ? QString() : out.errorString();
 }
 
 } // namespace qelt::cli
