@@ -19,6 +19,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,14 +39,14 @@ using Handle = QByteArray;
 // a megabyte at a time; handles counted from 1.
 class DxfOut {
 public:
-    explicit DxfOut(QIODevice& sink) : sink_(sink) { buf_.reserve(kChunk + 4096); }
+    explicit DxfOut(QIODevice& sink) : sink_(sink) { buf_.reserve(kChunk * 2); }
     ~DxfOut() { flush(); }
     DxfOut(const DxfOut&) = delete;
     DxfOut& operator=(const DxfOut&) = delete;
 
     void code(int c, std::string_view v) {
         groupCode(c);
-        buf_.append(v.data(), qsizetype(v.size()));
+        buf_.append(v);
         buf_ += '\n';
         if (buf_.size() >= kChunk) flush();
     }
@@ -71,38 +72,47 @@ public:
     // Starts an object with its own handle owned by `owner`.
     void object(const char* type, const Handle& owner) {
         code(0, type);
-        code(5, handle());
+        char h[20];
+        code(5, HexDigits(next_++, h));
         code(330, owner);
     }
     uint64_t nextHandle() const { return next_; }
     // Bytes given so far, written or buffered.
-    qint64 pos() const { return written_ + buf_.size(); }
+    qint64 pos() const { return written_ + qint64(buf_.size()); }
     void flush() {
-        if (buf_.isEmpty()) return;
-        if (sink_.write(buf_) != buf_.size()) failed_ = true;
-        written_ += buf_.size();
+        if (buf_.empty()) return;
+        if (sink_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size())) failed_ = true;
+        written_ += qint64(buf_.size());
         buf_.clear();
     }
     bool failed() const { return failed_; }
 
     static Handle HandleText(uint64_t h) {
         char s[20];
-        const auto r = std::to_chars(s, s + sizeof s, h, 16);
-        Handle t(s, r.ptr - s);
-        return t.toUpper();
+        const std::string_view v = HexDigits(h, s);
+        return Handle(v.data(), qsizetype(v.size()));
+    }
+    // A handle's upper-case hexadecimal digits, written into s.
+    static std::string_view HexDigits(uint64_t h, char (&s)[20]) {
+        char* p = s + sizeof s;
+        do {
+            *--p = "0123456789ABCDEF"[h & 0xF];
+            h >>= 4;
+        } while (h != 0);
+        return {p, std::size_t(s + sizeof s - p)};
     }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr std::size_t kChunk = 1 << 20;
     void groupCode(int c) {
         char s[12];
         const auto r = std::to_chars(s, s + sizeof s, c);
-        buf_.append(s, r.ptr - s);
+        buf_.append(s, r.ptr);
         buf_ += '\n';
     }
 
     QIODevice& sink_;
-    QByteArray buf_;
+    std::string buf_;
     qint64 written_ = 0;
     uint64_t next_ = 1;
     bool failed_ = false;
@@ -113,6 +123,23 @@ QString SafeName(QString s) {
     for (QChar& c : s)
         if (QStringLiteral("<>/\\\":;?*|=`").contains(c) || c < QChar(0x20)) c = u'_';
     return s.trimmed();
+}
+
+// The file of a font as Windows names it, for the fonts Jw_cad drawings use most; other fonts
+// by their family name, which readers then look up themselves.
+QString FontFile(const QString& family) {
+    static constexpr struct {
+        const char16_t* family;
+        const char* file;
+    } kFiles[] = {
+        {u"ＭＳ ゴシック", "msgothic.ttc"}, {u"ＭＳ Ｐゴシック", "msgothic.ttc"},
+        {u"MS Gothic", "msgothic.ttc"},     {u"MS PGothic", "msgothic.ttc"},
+        {u"ＭＳ 明朝", "msmincho.ttc"},     {u"ＭＳ Ｐ明朝", "msmincho.ttc"},
+        {u"MS Mincho", "msmincho.ttc"},     {u"MS PMincho", "msmincho.ttc"},
+    };
+    for (const auto& f : kFiles)
+        if (family == QStringView(f.family)) return QString::fromLatin1(f.file);
+    return family;
 }
 
 // AutoCAD's standard lineweights in 0.01 mm; a pen width takes the nearest.
@@ -444,8 +471,13 @@ private:
         o.real(50, 0);
         o.num(71, 0);
         o.real(42, 2.5);
-        o.code(3, font);
+        o.code(3, FontFile(font));
         o.code(4, "");
+        if (font == QLatin1String("txt")) return;
+        // Readers that know TrueType families take the family from here.
+        o.code(1001, "ACAD");
+        o.code(1000, font);
+        o.num(1071, 0);
     }
 
     double scaleOf(const TEntJwwAttr& a) const { return doc_.JW.GroupScale(a.nGLayer); }
@@ -782,10 +814,11 @@ private:
         const bool plain = ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
         const qsizetype def = imageDef(o, file);
         if (def < 0 || !std::isfinite(w) || !std::isfinite(h) || std::fabs(w) < 1e-10) {
-            // Nothing the viewer would draw either; the element stays as its text, on no
-            // paper, so that it is not lost.
+            // Nothing the viewer would draw either; the element stays as its text, so that it
+            // is not lost, marked as the image it names.
             TextOut out{owner, layer, &e.att, -1, 0};
             textEntity(o, out, e.str, {e.start_x, e.start_y}, 0, 1, 1, styleOf(e), false, false);
+            sourceTag(o, "image");
             return;
         }
         const ImageDef& d = imageDefs_[def];

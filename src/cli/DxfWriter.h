@@ -13,8 +13,8 @@
 // What DXF has no entity for is written as geometry, as the viewer draws it: zig-zag lines as
 // polylines, point markers as lines, outlines and fills, texts with gaps, vertical writing or
 // "^" codes one TEXT per character. Such an entity carries the application data "QELT_SOURCE"
-// with the element it stands for ("line", "arc", "solid"), or "part" when it is one more piece of
-// the element before it.
+// with the element it stands for ("line", "arc", "solid"; "image" for the text of an image that
+// cannot be placed), or "part" when it is one more piece of the element before it.
 #include "model/JwDocument.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@ audit's errors and fixes,
 the block definitions and insertions as written, and the entities each kind comes to once
 every insertion is expanded (what a viewer of the drawing sees; "insertions" counts the
 insertions reached so, nested ones included). An entity tagged with the application data
-QELT_SOURCE counts as the element it names ("line", "arc", "solid"); one tagged "part" is a
+QELT_SOURCE counts as the element it names ("line", "arc", "solid", "image"); one tagged "part" is a
 further piece of the element before it and is not counted."""
 import json
 import sys
@@ -14,7 +14,7 @@ import ezdxf
 KINDS = {"LINE": "lines", "CIRCLE": "arcs", "ARC": "arcs", "ELLIPSE": "arcs",
          "POINT": "points", "TEXT": "texts", "MTEXT": "texts", "SOLID": "solids",
          "HATCH": "solids", "INSERT": "insertions", "IMAGE": "images"}
-SOURCES = {"line": "lines", "arc": "arcs", "solid": "solids", "part": None}
+SOURCES = {"line": "lines", "arc": "arcs", "solid": "solids", "image": "images", "part": None}
 
 
 def kind_of(e):
