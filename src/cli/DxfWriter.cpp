@@ -1,5 +1,6 @@
 #include "cli/DxfWriter.h"
 
+#include "cli/DxfOut.h"
 #include "cli/DxfShapes.h"
 #include "model/JwConvertParts.h"
 #include "render/TextVars.h"
@@ -14,13 +15,10 @@
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <set>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace qelt::cli {
@@ -32,91 +30,6 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr std::string_view kSeedPlaceholder = "0000000000000000";
 // The height of capitals in the Gothic and Mincho fonts, as a fraction of the em.
 constexpr double kCapHeight = 0.7;
-
-using Handle = QByteArray;
-
-// Group codes and values, one per line as ASCII DXF wants them, buffered and written to the sink
-// a megabyte at a time; handles counted from 1.
-class DxfOut {
-public:
-    explicit DxfOut(QIODevice& sink) : sink_(sink) { buf_.reserve(kChunk * 2); }
-    ~DxfOut() { flush(); }
-    DxfOut(const DxfOut&) = delete;
-    DxfOut& operator=(const DxfOut&) = delete;
-
-    void code(int c, std::string_view v) {
-        groupCode(c);
-        buf_.append(v);
-        buf_ += '\n';
-        if (buf_.size() >= kChunk) flush();
-    }
-    void code(int c, const char* v) { code(c, std::string_view(v)); }
-    void code(int c, const QByteArray& v) { code(c, std::string_view(v.constData(), v.size())); }
-    void code(int c, const QString& v) { code(c, v.toUtf8()); }
-    void num(int c, int64_t v) {
-        char s[24];
-        const auto r = std::to_chars(s, s + sizeof s, v);
-        code(c, std::string_view(s, r.ptr - s));
-    }
-    void real(int c, double v) {
-        char s[32];
-        const auto r = std::to_chars(s, s + sizeof s, std::isfinite(v) ? v : 0.0);
-        code(c, std::string_view(s, r.ptr - s));
-    }
-    void point(int c, double x, double y) {
-        real(c, x);
-        real(c + 10, y);
-        real(c + 20, 0);
-    }
-    Handle handle() { return HandleText(next_++); }
-    // Starts an object with its own handle owned by `owner`.
-    void object(const char* type, const Handle& owner) {
-        code(0, type);
-        char h[20];
-        code(5, HexDigits(next_++, h));
-        code(330, owner);
-    }
-    uint64_t nextHandle() const { return next_; }
-    // Bytes given so far, written or buffered.
-    qint64 pos() const { return written_ + qint64(buf_.size()); }
-    void flush() {
-        if (buf_.empty()) return;
-        if (sink_.write(buf_.data(), qint64(buf_.size())) != qint64(buf_.size())) failed_ = true;
-        written_ += qint64(buf_.size());
-        buf_.clear();
-    }
-    bool failed() const { return failed_; }
-
-    static Handle HandleText(uint64_t h) {
-        char s[20];
-        const std::string_view v = HexDigits(h, s);
-        return Handle(v.data(), qsizetype(v.size()));
-    }
-    // A handle's upper-case hexadecimal digits, written into s.
-    static std::string_view HexDigits(uint64_t h, char (&s)[20]) {
-        char* p = s + sizeof s;
-        do {
-            *--p = "0123456789ABCDEF"[h & 0xF];
-            h >>= 4;
-        } while (h != 0);
-        return {p, std::size_t(s + sizeof s - p)};
-    }
-
-private:
-    static constexpr std::size_t kChunk = 1 << 20;
-    void groupCode(int c) {
-        char s[12];
-        const auto r = std::to_chars(s, s + sizeof s, c);
-        buf_.append(s, r.ptr);
-        buf_ += '\n';
-    }
-
-    QIODevice& sink_;
-    std::string buf_;
-    qint64 written_ = 0;
-    uint64_t next_ = 1;
-    bool failed_ = false;
-};
 
 // DXF names leave out what its symbol tables forbid.
 QString SafeName(QString s) {
@@ -651,8 +564,8 @@ private:
     }
 
     // --- Texts ---
-    // A plain text that runs horizontally with no gaps between its characters is one TEXT whose
-    // width factor makes its characters as wide as the drawing's; everything else — gaps,
+    // A plain text written along its base line with no gaps between its characters is one TEXT
+    // whose width factor makes its characters as wide as the drawing's; everything else — gaps,
     // vertical writing, "^" codes — is one TEXT per character, centred in the character's cell
     // as the viewer places it, because a single TEXT can hold neither gaps nor turned
     // characters nor changes of size and colour. The first TEXT stands for the element, the
@@ -690,8 +603,10 @@ private:
                     colour = p.color ? std::optional(att_.GetAttrColcol(p.color)) : std::nullopt;
                     continue;
                 }
+                // A run switched to the Gothic font is written upright, as the viewer does.
                 cells(o, out, x1 + p.along * c - p.up * sn, y1 + p.along * sn + p.up * c, ang, p.h,
-                      p.w, p.sp, vertical, p.text, p.gothic ? styleOf(kGothic) : style, colour);
+                      p.w, p.sp, vertical && !p.gothic, p.text, p.gothic ? styleOf(kGothic) : style,
+                      colour);
             }
         }
         // A text of blanks only still stands for its element.
