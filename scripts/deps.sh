@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth
   poppler-utils
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-matplotlib
   # validators and tools of the desktop-integration tests; dpkg-shlibdeps for the package
   desktop-file-utils libxml2-utils shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
 )

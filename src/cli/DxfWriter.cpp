@@ -1,13 +1,23 @@
 #include "cli/DxfWriter.h"
 
+#include "cli/DxfOut.h"
+#include "cli/DxfShapes.h"
 #include "model/JwConvertParts.h"
 #include "render/TextVars.h"
+#include "util/FileUtils.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,44 +25,34 @@ namespace qelt::cli {
 namespace {
 
 constexpr double kRadToDeg = 180 / std::numbers::pi;
-
-// Group codes and values, one per line as ASCII DXF wants them; handles counted from 1.
-class DxfOut {
-public:
-    void code(int c, const QString& v) {
-        out_ += QByteArray::number(c);
-        out_ += '\n';
-        out_ += v.toUtf8();
-        out_ += '\n';
-    }
-    void code(int c, const char* v) { code(c, QString::fromLatin1(v)); }
-    void num(int c, int64_t v) { code(c, QString::number(v)); }
-    void real(int c, double v) { code(c, QString::number(std::isfinite(v) ? v : 0.0, 'g', 15)); }
-    void point(int c, double x, double y) {
-        real(c, x);
-        real(c + 10, y);
-        real(c + 20, 0);
-    }
-    QString handle() { return QString::number(next_++, 16).toUpper(); }
-    // Starts an object with its own handle owned by `owner`.
-    void object(const char* type, const QString& owner) {
-        code(0, type);
-        code(5, handle());
-        code(330, owner);
-    }
-    uint64_t nextHandle() const { return next_; }
-    QByteArray& bytes() { return out_; }
-
-private:
-    QByteArray out_;
-    uint64_t next_ = 1;
-};
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+// Room for any handle: 16 hexadecimal digits, the leading ones zeros.
+constexpr std::string_view kSeedPlaceholder = "0000000000000000";
+// The height of capitals in the Gothic and Mincho fonts, as a fraction of the em.
+constexpr double kCapHeight = 0.7;
 
 // DXF names leave out what its symbol tables forbid.
 QString SafeName(QString s) {
     for (QChar& c : s)
         if (QStringLiteral("<>/\\\":;?*|=`").contains(c) || c < QChar(0x20)) c = u'_';
     return s.trimmed();
+}
+
+// The file of a font as Windows names it, for the fonts Jw_cad drawings use most; other fonts
+// by their family name, which readers then look up themselves.
+QString FontFile(const QString& family) {
+    static constexpr struct {
+        const char16_t* family;
+        const char* file;
+    } kFiles[] = {
+        {u"ＭＳ ゴシック", "msgothic.ttc"}, {u"ＭＳ Ｐゴシック", "msgothic.ttc"},
+        {u"MS Gothic", "msgothic.ttc"},     {u"MS PGothic", "msgothic.ttc"},
+        {u"ＭＳ 明朝", "msmincho.ttc"},     {u"ＭＳ Ｐ明朝", "msmincho.ttc"},
+        {u"MS Mincho", "msmincho.ttc"},     {u"MS PMincho", "msmincho.ttc"},
+    };
+    for (const auto& f : kFiles)
+        if (family == QStringView(f.family)) return QString::fromLatin1(f.file);
+    return family;
 }
 
 // AutoCAD's standard lineweights in 0.01 mm; a pen width takes the nearest.
@@ -97,42 +97,70 @@ std::vector<int> PatternedTypes(const TgraAttribute& att) {
     return types;
 }
 
-QString LtypeName(int jn, const TgraAttribute& att) {
-    // Type 9 draws the auxiliary lines that Jw_cad never prints; zig-zag types keep their
-    // pattern lengths but DXF has no zig-zag, so the name says what they were.
-    if (jn == 9) return QStringLiteral("JW_9_AUX");
-    if (att.GetAttrTypamp(jn) != 0) return QStringLiteral("JW_%1_ZIGZAG").arg(jn);
-    return QStringLiteral("JW_%1").arg(jn);
+// Type 9 draws the auxiliary lines that Jw_cad never prints.
+QByteArray LtypeName(int jn) {
+    if (jn == 9) return QByteArrayLiteral("JW_9_AUX");
+    return QByteArrayLiteral("JW_") + QByteArray::number(jn);
 }
+
+bool IsZigZag(const TgraAttribute& att, int jn) {
+    return std::fabs(att.GetAttrTypamp(jn)) >= 1e-10 && att.GetAttrTypseg(jn) > 0;
+}
+
+// A zig-zag's vertices beyond this many are not worth a reader's memory: the line keeps its
+// plain form then.
+constexpr std::size_t kMaxZigZagVertices = 200'000;
+// Arcs are walked along as many chords as the viewer draws them with.
+constexpr int kArcChords = 72;
+
+// How an entity's pen goes into the DXF.
+enum class Pen {
+    Colour,           // colour only (texts, solids, hatches)
+    Width,            // colour and lineweight
+    WidthAndLineType, // … and the line type
+};
+
+// Which element of the drawing an entity stands for when its DXF type does not say it: a
+// zig-zag line is an LWPOLYLINE, an outline arc solid too; the second and later pieces of a
+// text and a marker's shapes are parts of the element before them.
+constexpr const char* kSourceApp = "QELT_SOURCE";
 
 class Writer {
 public:
-    explicit Writer(const JwDocument& doc)
-        : doc_(doc), att_(doc.State().JwAtt), src_(Sources(doc)) {}
+    Writer(const JwDocument& doc, const QString& dxfPath)
+        : doc_(doc), att_(doc.State().JwAtt), src_(Sources(doc)), dxfPath_(dxfPath) {}
 
-    QByteArray run() {
+    // Writes the whole DXF to `sink`, which must be seekable: the header's handle seed, known
+    // only at the end, is written over a placeholder of fixed width. False when writing failed.
+    bool run(QIODevice& sink) {
         planBlocks();
         collectLayersAndStyles();
-        DxfOut body;
-        writeTables(body);
-        writeBlocks(body);
-        writeEntities(body);
-        body.code(0, "EOF");
-        DxfOut head;
-        head.code(0, "SECTION");
-        head.code(2, "HEADER");
-        head.code(9, "$ACADVER");
-        head.code(1, "AC1021");
-        head.code(9, "$DWGCODEPAGE");
-        head.code(3, "ANSI_932");
-        head.code(9, "$INSUNITS");
-        head.num(70, 4); // millimetres
-        head.code(9, "$MEASUREMENT");
-        head.num(70, 1);
-        head.code(9, "$HANDSEED");
-        head.code(5, QString::number(body.nextHandle(), 16).toUpper());
-        head.code(0, "ENDSEC");
-        return head.bytes() + body.bytes();
+        DxfOut o(sink);
+        o.code(0, "SECTION");
+        o.code(2, "HEADER");
+        o.code(9, "$ACADVER");
+        o.code(1, "AC1021");
+        o.code(9, "$DWGCODEPAGE");
+        o.code(3, "ANSI_932");
+        o.code(9, "$INSUNITS");
+        o.num(70, 4); // millimetres
+        o.code(9, "$MEASUREMENT");
+        o.num(70, 1);
+        o.code(9, "$HANDSEED");
+        const qint64 seedAt = o.pos() + 2; // after "5\n"
+        o.code(5, kSeedPlaceholder);
+        o.code(0, "ENDSEC");
+        writeTables(o);
+        writeBlocks(o);
+        writeEntities(o);
+        writeObjects(o);
+        o.code(0, "EOF");
+        o.flush();
+        const qint64 end = sink.pos();
+        Handle seed = DxfOut::HandleText(o.nextHandle());
+        seed.prepend(QByteArray(kSeedPlaceholder.size() - seed.size(), '0'));
+        const bool patched = sink.seek(seedAt) && sink.write(seed) == seed.size();
+        return !o.failed() && patched && sink.seek(end);
     }
 
 private:
@@ -201,10 +229,18 @@ private:
         return name.isEmpty() ? id : id + u' ' + name;
     }
 
+    QByteArray layerKey(int lay) {
+        if (lay < 0 || lay >= int(layerKeys_.size())) return layerName(lay).toUtf8();
+        QByteArray& k = layerKeys_[size_t(lay)];
+        if (k.isEmpty()) k = layerName(lay).toUtf8();
+        return k;
+    }
+
     void collectLayersAndStyles() {
         const TJwData& jw = doc_.JW;
         for (const TEntJwNo& n : jw.EntNo)
             if (n.SrcBNo < 0) layers_.insert(n.Lay);
+        styleOf(kGothic); // the "^" codes switch to it
         for (const TEntJwwMoji& m : jw.EntMoji)
             styleOf(m);
         if (!src_) return;
@@ -218,13 +254,17 @@ private:
         }
     }
 
-    QString styleOf(const TEntJwwMoji& m) {
-        const bool vertical = (m.att.sFlg & kMojiVerticalFlag) != 0;
-        QString font = SafeName(m.strFontName);
-        if (font.isEmpty()) font = QStringLiteral("ＭＳ ゴシック");
-        const QString name = vertical ? font + QStringLiteral(" @") : font;
-        styles_.insert(name, {font, vertical});
-        return name;
+    // One text style per font; vertical writing is laid out character by character, so no style
+    // needs DXF's own vertical flag.
+    QByteArray styleOf(const TEntJwwMoji& m) { return styleOf(m.strFontName); }
+    QByteArray styleOf(const QString& fontName) {
+        if (auto it = styleByFont_.constFind(fontName); it != styleByFont_.cend()) return *it;
+        QString font = SafeName(fontName);
+        while (font.startsWith(u'@'))
+            font.remove(0, 1);
+        if (font.isEmpty()) font = kGothic;
+        styles_.insert(font);
+        return *styleByFont_.insert(fontName, font.toUtf8());
     }
 
     void table(DxfOut& o, const char* name, int count) {
@@ -242,7 +282,7 @@ private:
         o.code(100, subclass);
     }
 
-    void writeLtype(DxfOut& o, const QString& name, const QString& text,
+    void writeLtype(DxfOut& o, const QByteArray& name, const QString& text,
                     const std::vector<double>& pattern) {
         entry(o, "LTYPE", "AcDbLinetypeTableRecord");
         o.code(2, name);
@@ -264,11 +304,14 @@ private:
         o.code(0, "SECTION");
         o.code(2, "TABLES");
         const std::vector<int> types = PatternedTypes(att_);
-        table(o, "LTYPE", int(types.size()) + 3);
-        writeLtype(o, QStringLiteral("ByBlock"), QString(), {});
-        writeLtype(o, QStringLiteral("ByLayer"), QString(), {});
-        writeLtype(o, QStringLiteral("Continuous"), QStringLiteral("Solid line"), {});
+        const auto dashed =
+            std::count_if(types.begin(), types.end(), [&](int jn) { return !IsZigZag(att_, jn); });
+        table(o, "LTYPE", int(dashed) + 3);
+        writeLtype(o, "ByBlock", QString(), {});
+        writeLtype(o, "ByLayer", QString(), {});
+        writeLtype(o, "Continuous", QStringLiteral("Solid line"), {});
         for (int jn : types) {
+            if (IsZigZag(att_, jn)) continue; // written as their geometry
             std::vector<double> pat(size_t(att_.GetAttrTypseg(jn)));
             att_.GetAttrTyppat(jn, pat);
             // DXF patterns start with a dash; a Jw_cad pattern that starts with a gap is the
@@ -277,9 +320,7 @@ private:
                 std::rotate(pat.begin(), pat.begin() + 1, pat.end());
             if (pat.size() < 2) pat.push_back(-0.0);
             QString text = QStringLiteral("Jw_cad line type %1").arg(jn);
-            if (att_.GetAttrTypamp(jn) != 0)
-                text += QStringLiteral(", zig-zag of amplitude %1 mm").arg(att_.GetAttrTypamp(jn));
-            writeLtype(o, LtypeName(jn, att_), text, pat);
+            writeLtype(o, LtypeName(jn), text, pat);
             ltypes_.insert(jn);
         }
         o.code(0, "ENDTAB");
@@ -294,13 +335,13 @@ private:
         o.code(0, "ENDTAB");
 
         table(o, "STYLE", int(styles_.size()) + 1);
-        writeStyle(o, QStringLiteral("Standard"), QStringLiteral("txt"), false);
-        for (auto it = styles_.cbegin(); it != styles_.cend(); ++it)
-            writeStyle(o, it.key(), it.value().first, it.value().second);
+        writeStyle(o, QStringLiteral("Standard"), QStringLiteral("txt"));
+        for (const QString& font : styles_)
+            writeStyle(o, font, font);
         o.code(0, "ENDTAB");
 
-        table(o, "APPID", 2);
-        for (const char* app : {"ACAD", "QELT_DIM"}) {
+        table(o, "APPID", 3);
+        for (const char* app : {"ACAD", "QELT_DIM", kSourceApp}) {
             entry(o, "APPID", "AcDbRegAppTableRecord");
             o.code(2, app);
             o.num(70, 0);
@@ -310,7 +351,7 @@ private:
         table(o, "BLOCK_RECORD", int(blockNames_.size()) + 2);
         auto record = [&](const QString& name) {
             entry(o, "BLOCK_RECORD", "AcDbBlockTableRecord");
-            const QString h = lastHandle(o);
+            const Handle h = lastHandle(o);
             o.code(2, name);
             return h;
         };
@@ -321,9 +362,7 @@ private:
         o.code(0, "ENDTAB");
         o.code(0, "ENDSEC");
     }
-    static QString lastHandle(DxfOut& o) {
-        return QString::number(o.nextHandle() - 1, 16).toUpper();
-    }
+    static Handle lastHandle(DxfOut& o) { return DxfOut::HandleText(o.nextHandle() - 1); }
 
     void writeLayer(DxfOut& o, const QString& name, bool hidden, bool reference) {
         entry(o, "LAYER", "AcDbLayerTableRecord");
@@ -336,35 +375,49 @@ private:
         o.code(390, "0");
     }
 
-    void writeStyle(DxfOut& o, const QString& name, const QString& font, bool vertical) {
+    void writeStyle(DxfOut& o, const QString& name, const QString& font) {
         entry(o, "STYLE", "AcDbTextStyleTableRecord");
         o.code(2, name);
-        o.num(70, vertical ? 4 : 0);
+        o.num(70, 0);
         o.real(40, 0);
         o.real(41, 1);
         o.real(50, 0);
         o.num(71, 0);
         o.real(42, 2.5);
-        o.code(3, font);
+        o.code(3, FontFile(font));
         o.code(4, "");
+        if (font == QLatin1String("txt")) return;
+        // Readers that know TrueType families take the family from here.
+        o.code(1001, "ACAD");
+        o.code(1000, font);
+        o.num(1071, 0);
     }
 
-    // --- Entities --------------------------------------------------------------------------
     double scaleOf(const TEntJwwAttr& a) const { return doc_.JW.GroupScale(a.nGLayer); }
 
-    void common(DxfOut& o, const char* type, const QString& owner, const QString& layer,
-                const TEntJwwAttr& a, bool lineLike, const char* subclass) {
+    // --- Entities --------------------------------------------------------------------------
+    // The pen width of a line, arc or point: its own when it has one, else its pen colour's.
+    int widthOf(const TEntJwwAttr& a) const {
+        if (a.nPenWidth != 0) return a.nPenWidth;
+        const double mm = att_.GetAttrColwid(a.nPenColor);
+        return std::isfinite(mm) ? int(std::lround(std::clamp(mm, 0.0, 10.0) * 100)) : 0;
+    }
+
+    void common(DxfOut& o, const char* type, const Handle& owner, const QByteArray& layer,
+                const TEntJwwAttr& a, Pen pen, const char* subclass,
+                std::optional<uint32_t> colour = std::nullopt) {
         o.object(type, owner);
         o.code(100, "AcDbEntity");
         o.code(8, layer);
-        if (lineLike && ltypes_.contains(a.nPenStyle)) {
-            o.code(6, LtypeName(a.nPenStyle, att_));
-            o.real(48, scaleOf(a)); // dash lengths are paper millimetres
-        }
-        const uint32_t col = att_.GetAttrColcol(a.nPenColor);
+        if (pen == Pen::WidthAndLineType && ltypes_.contains(a.nPenStyle))
+            o.code(6, LtypeName(a.nPenStyle));
+        const uint32_t col = colour ? *colour : att_.GetAttrColcol(a.nPenColor);
         o.num(62, NearestAci(col));
         o.num(420, col & 0xFFFFFF);
-        if (a.nPenWidth > 0) o.num(370, LineWeight(a.nPenWidth));
+        if (pen != Pen::Colour) {
+            const int w = widthOf(a);
+            if (w > 0) o.num(370, LineWeight(w));
+        }
         o.code(100, subclass);
     }
     void dimensionTag(DxfOut& o, int dim) {
@@ -372,20 +425,63 @@ private:
         o.code(1001, "QELT_DIM");
         o.num(1071, dim);
     }
+    static void sourceTag(DxfOut& o, const char* kind) {
+        o.code(1001, kSourceApp);
+        o.code(1000, kind);
+    }
 
-    void line(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwLine& e,
+    void lwpolyline(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
+                    const Path& p, bool closed, double width, const char* source) {
+        common(o, "LWPOLYLINE", owner, layer, a, Pen::Width, "AcDbPolyline");
+        o.num(90, qsizetype(p.size()));
+        o.num(70, closed ? 1 : 0);
+        if (width > 0) o.real(43, width);
+        for (const TDPoint& v : p) {
+            o.real(10, v.X);
+            o.real(20, v.Y);
+        }
+        if (source) sourceTag(o, source);
+    }
+
+    // Writes the zig-zag of a line or arc as a polyline of its vertices; false when the line
+    // type is no zig-zag or the walk would be absurdly long.
+    bool zigzag(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
+                const Path& along, const char* source, int dim) {
+        if (!IsZigZag(att_, a.nPenStyle)) return false;
+        ZigZag z;
+        z.pattern.resize(size_t(att_.GetAttrTypseg(a.nPenStyle)));
+        att_.GetAttrTyppat(a.nPenStyle, z.pattern);
+        z.amp = att_.GetAttrTypamp(a.nPenStyle);
+        const Path v = ZigZagVertices(z, along, kMaxZigZagVertices);
+        if (v.size() < 2) return false;
+        lwpolyline(o, owner, layer, a, v, false, 0, source);
+        dimensionTag(o, dim);
+        return true;
+    }
+
+    void line(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwLine& e,
               int dim) {
-        common(o, "LINE", owner, layer, e.att, true, "AcDbLine");
+        if (zigzag(o, owner, layer, e.att, {{e.start_x, e.start_y}, {e.end_x, e.end_y}}, "line",
+                   dim))
+            return;
+        common(o, "LINE", owner, layer, e.att, Pen::WidthAndLineType, "AcDbLine");
         o.point(10, e.start_x, e.start_y);
         o.point(11, e.end_x, e.end_y);
         dimensionTag(o, dim);
     }
 
-    void enko(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwEnko& e) {
+    void enko(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwEnko& e) {
         const double k = e.dHenpeiRitsu, r = e.dHankei, phi = e.radKatamukiKaku;
         const bool full = e.bZenEnFlg != 0;
+        const double sa = full ? 0 : e.radKaishiKaku;
+        const double da = full ? 2 * std::numbers::pi : e.radEnkoKaku;
+        if (IsZigZag(att_, e.att.nPenStyle) &&
+            zigzag(o, owner, layer, e.att,
+                   EllipseChords(e.start_x, e.start_y, r, k, phi, sa, da, kArcChords), "arc", -1))
+            return;
         if (std::fabs(k - 1) < 1e-12) {
-            common(o, full ? "CIRCLE" : "ARC", owner, layer, e.att, true, "AcDbCircle");
+            common(o, full ? "CIRCLE" : "ARC", owner, layer, e.att, Pen::WidthAndLineType,
+                   "AcDbCircle");
             o.point(10, e.start_x, e.start_y);
             o.real(40, r);
             if (!full) {
@@ -408,7 +504,7 @@ private:
         double p1 = full ? 0 : e.radKaishiKaku + shift;
         double p2 = full ? 2 * std::numbers::pi : p1 + e.radEnkoKaku;
         if (p2 < p1) std::swap(p1, p2);
-        common(o, "ELLIPSE", owner, layer, e.att, true, "AcDbEllipse");
+        common(o, "ELLIPSE", owner, layer, e.att, Pen::WidthAndLineType, "AcDbEllipse");
         o.point(10, e.start_x, e.start_y);
         o.point(11, major * std::cos(axis), major * std::sin(axis));
         o.real(40, std::clamp(ratio, 1e-6, 1.0));
@@ -416,61 +512,187 @@ private:
         o.real(42, p2);
     }
 
-    void ten(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwTen& e, int dim) {
-        common(o, "POINT", owner, layer, e.att, false, "AcDbPoint");
+    // A point is a POINT; a marker point adds its symbol's shapes, as parts of it.
+    void ten(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwTen& e,
+             int dim) {
+        common(o, "POINT", owner, layer, e.att, Pen::Width, "AcDbPoint");
         o.point(10, e.start_x, e.start_y);
         dimensionTag(o, dim);
+        if (e.att.nPenStyle != kCodePointStyle || e.bKariten == 1) return;
+        const auto shapes = MarkerShapes(e.start_x, e.start_y, int(e.nCode), e.radKaitenKaku,
+                                         e.dBairitsu, att_.GetAttrColwid(e.att.nPenColor));
+        for (const MarkerShape& s : shapes)
+            markerShape(o, owner, layer, e.att, s);
     }
 
-    void moji(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwMoji& e,
+    void markerShape(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
+                     const MarkerShape& s) {
+        using K = MarkerShape::Kind;
+        switch (s.kind) {
+        case K::Line:
+            common(o, "LINE", owner, layer, a, Pen::Width, "AcDbLine");
+            o.point(10, s.points[0].X, s.points[0].Y);
+            o.point(11, s.points[1].X, s.points[1].Y);
+            break;
+        case K::Filled:
+            hatch(o, owner, layer, a, {s.points}, std::nullopt, "part");
+            [[fallthrough]];
+        case K::Outline:
+            lwpolyline(o, owner, layer, a, s.points, true, 0, "part");
+            return;
+        case K::FilledCircle:
+            hatch(o, owner, layer, a,
+                  {EllipseChords(s.centre.X, s.centre.Y, s.r, 1, 0, 0, 2 * std::numbers::pi,
+                                 kArcChords)},
+                  std::nullopt, "part");
+            [[fallthrough]];
+        case K::Circle:
+            common(o, "CIRCLE", owner, layer, a, Pen::Width, "AcDbCircle");
+            o.point(10, s.centre.X, s.centre.Y);
+            o.real(40, s.r);
+            break;
+        case K::Arc:
+            common(o, "ARC", owner, layer, a, Pen::Width, "AcDbCircle");
+            o.point(10, s.centre.X, s.centre.Y);
+            o.real(40, s.r);
+            o.code(100, "AcDbArc");
+            o.real(50, s.a1 * kRadToDeg);
+            o.real(51, s.a2 * kRadToDeg);
+            break;
+        }
+        sourceTag(o, "part");
+    }
+
+    // --- Texts ---
+    // A plain text written along its base line with no gaps between its characters is one TEXT
+    // whose width factor makes its characters as wide as the drawing's; everything else — gaps,
+    // vertical writing, "^" codes — is one TEXT per character, centred in the character's cell
+    // as the viewer places it, because a single TEXT can hold neither gaps nor turned
+    // characters nor changes of size and colour. The first TEXT stands for the element, the
+    // rest are parts of it.
+    void moji(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwMoji& e,
               int dim) {
-        const double scale = scaleOf(e.att);
+        if (IsImageText(e.str)) {
+            image(o, owner, layer, e);
+            return;
+        }
         const MojiArgs a = MojiArgsOf(e);
-        const PreparedText t = PrepareText(e.str, a.w, e.dKankaku, doc_.State(), scale);
-        common(o, "TEXT", owner, layer, e.att, false, "AcDbText");
-        o.point(10, e.start_x, e.start_y);
-        o.real(40, std::max(a.h, 1e-4) * scale);
-        o.code(1, t.text);
-        o.real(50, e.degKakudo);
-        if (a.h > 0) o.real(41, std::max(t.w / a.h, 0.01));
-        o.code(7, styleOf(e));
-        o.code(100, "AcDbText");
-        dimensionTag(o, dim);
+        double x1 = e.start_x, y1 = e.start_y, x2 = e.end_x, y2 = e.end_y;
+        double w = a.w, sp = e.dKankaku;
+        double ang = VectorAngle(x2 - x1, y2 - y1);
+        if (w < 0) { // runs from the other end
+            ang += std::numbers::pi;
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            w = -w;
+            sp = -sp;
+        }
+        const PreparedText t = PrepareText(e.str, w, sp, doc_.State(), scaleOf(e.att));
+        const bool vertical = a.font.startsWith(u'@');
+        const QByteArray style = styleOf(e);
+        TextOut out{owner, layer, &e.att, dim, 0};
+        if (!t.controlCodes && !vertical && std::fabs(t.sp) < 1e-9) {
+            textEntity(o, out, t.text, {x1, y1}, ang, a.h, t.w, style, false, false);
+        } else if (!t.controlCodes) {
+            cells(o, out, x1, y1, ang, a.h, t.w, t.sp, vertical, t.text, style, std::nullopt);
+        } else {
+            const double c = std::cos(ang), sn = std::sin(ang);
+            std::optional<uint32_t> colour;
+            for (const CodePiece& p : WalkControlCodes(t.text, a.Ftyp, a.h, t.w, t.sp)) {
+                if (p.kind == CodePiece::Kind::Color) {
+                    colour = p.color ? std::optional(att_.GetAttrColcol(p.color)) : std::nullopt;
+                    continue;
+                }
+                // A run switched to the Gothic font is written upright, as the viewer does.
+                cells(o, out, x1 + p.along * c - p.up * sn, y1 + p.along * sn + p.up * c, ang, p.h,
+                      p.w, p.sp, vertical && !p.gothic, p.text, p.gothic ? styleOf(kGothic) : style,
+                      colour);
+            }
+        }
+        // A text of blanks only still stands for its element.
+        if (out.written == 0)
+            textEntity(o, out, t.text, {x1, y1}, ang, a.h, t.w, style, false, false);
     }
 
-    // A quadrilateral is a SOLID (whose third and fourth corners DXF lists crosswise); an arc
-    // solid a HATCH bounded by its arc sampled as a polygon.
-    void solid(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwSolid& e) {
-        TEntJwwAttr a = e.att;
-        uint32_t col = 0;
+    struct TextOut {
+        Handle owner;
+        QByteArray layer;
+        const TEntJwwAttr* att;
+        int dim;
+        int written;
+    };
+
+    void cells(DxfOut& o, TextOut& out, double x, double y, double ang, double h, double w,
+               double sp, bool vertical, const QString& s, const QByteArray& style,
+               std::optional<uint32_t> colour) {
+        for (const TextCell& c : TextCells(x, y, ang, h, w, sp, vertical, s))
+            textEntity(o, out, c.ch, c.centre, c.angle, h, w, style, true, c.mirrored, colour);
+    }
+
+    // One TEXT: anchored bottom left on the base line (whole texts) or at the middle of its
+    // cell (characters). Jw_cad's height h is the character cell's, the font's em; a DXF
+    // text's height is that of its capitals, which stand kCapHeight of the em. A full-width
+    // character is one em wide, so the width factor w / h makes it w wide.
+    void textEntity(DxfOut& o, TextOut& out, const QString& s, TDPoint at, double ang, double h,
+                    double w, const QByteArray& style, bool centred, bool mirrored,
+                    std::optional<uint32_t> colour = std::nullopt) {
+        common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
+        const double em = std::max(std::fabs(h), 1e-4);
+        o.point(10, at.X, at.Y);
+        o.real(40, em * kCapHeight);
+        o.code(1, s);
+        o.real(50, ang * kRadToDeg);
+        o.real(41, std::clamp(std::fabs(w) / em, 0.01, 100.0));
+        o.code(7, style);
+        if (mirrored) o.num(71, 4); // upside down: mirrored top to bottom
+        o.num(72, centred ? 1 : 0);
+        o.point(11, at.X, at.Y);
+        o.code(100, "AcDbText");
+        o.num(73, centred ? 2 : 1);
+        if (out.written++ > 0) sourceTag(o, "part");
+        dimensionTag(o, out.dim);
+    }
+
+    // --- Solids ---
+    // A quadrilateral is a SOLID (whose third and fourth corners DXF lists crosswise), one
+    // whose last three corners coincide a thick line (a polyline as wide as its pen); an arc
+    // solid a HATCH bounded as the viewer fills it, or the polyline of its arc when it is drawn
+    // as an outline.
+    void solid(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwSolid& e) {
+        const TEntJwwAttr& a = e.att;
+        std::optional<uint32_t> col;
         if (a.nPenColor == kSolidOwnColor) {
             const uint32_t c = e.Color; // 0x00BBGGRR
             col = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
         }
-        if (e.att.nPenStyle <= 100) {
-            common(o, "SOLID", owner, layer, a, false, "AcDbTrace");
-            if (a.nPenColor == kSolidOwnColor) o.num(420, col);
-            o.point(10, e.start_x, e.start_y);
-            o.point(11, e.end_x, e.end_y);
-            o.point(12, e.DPoint3_x, e.DPoint3_y);
-            o.point(13, e.DPoint2_x, e.DPoint2_y);
+        if (a.nPenStyle > 100) {
+            bool outline = false;
+            const std::vector<Path> paths =
+                ArcSolidPaths(a.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x,
+                              e.DPoint2_y, e.DPoint3_x, e.DPoint3_y, outline);
+            if (outline)
+                lwpolyline(o, owner, layer, a, paths.front(), false, 0, "solid");
+            else
+                hatch(o, owner, layer, a, paths, col, nullptr);
             return;
         }
-        std::vector<std::pair<double, double>> pts;
-        const double cx = e.start_x, cy = e.start_y, r = e.end_x, k = e.end_y;
-        const double phi = e.DPoint2_x, start = e.DPoint2_y, sweep = e.DPoint3_x;
-        const bool full = std::fabs(sweep) < 1e-12 || std::fabs(sweep) >= 2 * std::numbers::pi;
-        const double s = full ? 2 * std::numbers::pi : sweep;
-        constexpr int kSteps = 64;
-        for (int i = 0; i <= kSteps; ++i) {
-            const double t = (full ? 0 : start) + s * i / kSteps;
-            const double u = r * std::cos(t), v = r * k * std::sin(t);
-            pts.push_back({cx + u * std::cos(phi) - v * std::sin(phi),
-                           cy + u * std::sin(phi) + v * std::cos(phi)});
+        if (SamePoint(e.end_x, e.end_y, e.DPoint2_x, e.DPoint2_y) &&
+            SamePoint(e.end_x, e.end_y, e.DPoint3_x, e.DPoint3_y)) {
+            lwpolyline(o, owner, layer, a, {{e.start_x, e.start_y}, {e.end_x, e.end_y}}, false,
+                       widthOf(a) * 0.01, "solid");
+            return;
         }
-        if (!full) pts.push_back({cx, cy});
-        common(o, "HATCH", owner, layer, a, false, "AcDbHatch");
-        if (a.nPenColor == kSolidOwnColor) o.num(420, col);
+        common(o, "SOLID", owner, layer, a, Pen::Colour, "AcDbTrace", col);
+        o.point(10, e.start_x, e.start_y);
+        o.point(11, e.end_x, e.end_y);
+        o.point(12, e.DPoint3_x, e.DPoint3_y);
+        o.point(13, e.DPoint2_x, e.DPoint2_y);
+    }
+
+    // A solid HATCH over closed polylines; with two, the second is a hole (odd parity).
+    void hatch(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
+               const std::vector<Path>& paths, std::optional<uint32_t> colour, const char* source) {
+        common(o, "HATCH", owner, layer, a, Pen::Colour, "AcDbHatch", colour);
         o.point(10, 0, 0);
         o.real(210, 0);
         o.real(220, 0);
@@ -478,25 +700,179 @@ private:
         o.code(2, "SOLID");
         o.num(70, 1);
         o.num(71, 0);
-        o.num(91, 1);
-        o.num(92, 2);
-        o.num(72, 0);
-        o.num(73, 1);
-        o.num(93, qsizetype(pts.size()));
-        for (const auto& [x, y] : pts) {
-            o.real(10, x);
-            o.real(20, y);
+        o.num(91, qsizetype(paths.size()));
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            o.num(92, i == 0 ? 3 : 2); // polyline; the first one external
+            o.num(72, 0);
+            o.num(73, 1);
+            o.num(93, qsizetype(paths[i].size()));
+            for (const TDPoint& p : paths[i]) {
+                o.real(10, p.X);
+                o.real(20, p.Y);
+            }
+            o.num(97, 0);
         }
-        o.num(97, 0);
         o.num(75, 0);
         o.num(76, 1);
         o.num(98, 0);
+        if (source) sourceTag(o, source);
     }
 
-    void insert(DxfOut& o, const QString& owner, const QString& layer, const TEntJwwBlock& b) {
+    // --- Images ---
+    // An image text becomes an IMAGE over its IMAGEDEF: an embedded image copied into the
+    // folder beside the DXF and referenced relative to it, a linked one by the path where it
+    // was found (or its stored name, for the reader to resolve, when it was not).
+    void image(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwMoji& e) {
+        QString file;
+        double w = 0, h = 0, drx = 0, dry = 0, drr = 1, dan = 0;
+        int i1 = -1, i2 = -1, i3 = -1;
+        const bool plain = ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
+        const qsizetype def = imageDef(o, file);
+        if (def < 0 || !std::isfinite(w) || !std::isfinite(h) || std::fabs(w) < 1e-10) {
+            // Nothing the viewer would draw either; the element stays as its text, so that it
+            // is not lost, marked as the image it names.
+            TextOut out{owner, layer, &e.att, -1, 0};
+            textEntity(o, out, e.str, {e.start_x, e.start_y}, 0, 1, 1, styleOf(e), false, false);
+            sourceTag(o, "image");
+            return;
+        }
+        const ImageDef& d = imageDefs_[def];
+        const ImagePlace p =
+            plain ? PlainImagePlace(e.start_x, e.start_y, w, h, d.pw, d.ph)
+                  : CroppedImagePlace(e.start_x, e.start_y, w, h, drx, dry, drr, dan, d.pw, d.ph);
+        common(o, "IMAGE", owner, layer, e.att, Pen::Colour, "AcDbRasterImage");
+        o.num(90, 0);
+        o.point(10, p.origin.X, p.origin.Y);
+        o.point(11, p.u.X, p.u.Y);
+        o.point(12, p.v.X, p.v.Y);
+        o.real(13, d.pw);
+        o.real(23, d.ph);
+        o.code(340, d.handle);
+        o.num(70, p.cropped ? 7 : 3); // shown, shown unaligned, clipped
+        o.num(280, p.cropped ? 1 : 0);
+        o.num(281, 50);
+        o.num(282, 50);
+        o.num(283, 0);
+        // The clip rectangle in pixels counted from the image's top-left pixel centre.
+        o.num(71, 1);
+        o.num(91, 2);
+        o.real(14, p.cropLeft - 0.5);
+        o.real(24, d.ph - p.cropTop - 0.5);
+        o.real(14, p.cropRight - 0.5);
+        o.real(24, d.ph - p.cropBottom - 0.5);
+    }
+
+    struct ImageDef {
+        QString path;
+        double pw = 100, ph = 100; // the viewer's size for an image it cannot read
+        Handle handle;
+    };
+
+    // The definition of an image file named in an image text, made on first use; -1 for no
+    // name.
+    qsizetype imageDef(DxfOut& o, const QString& stored) {
+        if (stored.isEmpty()) return -1;
+        if (auto it = imageDefByName_.constFind(stored); it != imageDefByName_.cend())
+            return it.value();
+        ImageDef d;
+        QString found;
+        if (stored.startsWith(QLatin1String("%temp%"))) {
+            const QString name = TJwwData::BindImageFileName(stored.mid(6));
+            const QString folder = doc_.JW.GetBindImageFolder();
+            if (name.isEmpty()) return -1;
+            found = folder.isEmpty() ? QString() : folder + name;
+            d.path = name;
+            if (!found.isEmpty() && FileThere(found)) d.path = copyBeside(found, name);
+        } else {
+            found = linkedImage(stored);
+            d.path = found.isEmpty() ? QString(stored).replace(u'\\', u'/') : found;
+        }
+        if (!found.isEmpty()) {
+            const QSize px = QImageReader(found).size();
+            if (px.width() > 0 && px.height() > 0) {
+                d.pw = px.width();
+                d.ph = px.height();
+            }
+        }
+        d.handle = o.handle();
+        imageDefs_.push_back(d);
+        imageDefByName_.insert(stored, imageDefs_.size() - 1);
+        return imageDefs_.size() - 1;
+    }
+
+    // Where the viewer finds a linked image: under its name when outside files are allowed,
+    // and in the drawing's folder; Jw_cad stores Windows names, so "\" is a folder separator.
+    QString linkedImage(const QString& stored) const {
+        const QString slashed = QString(stored).replace(u'\\', u'/');
+        const QString folder = FolderOfFile(doc_.State().JwFileName);
+        QStringList candidates;
+        if (doc_.State().OutsideImages) candidates << slashed;
+        if (!folder.isEmpty() && !slashed.startsWith(u'/') &&
+            !slashed.split(u'/').contains(QStringLiteral("..")))
+            candidates << folder + slashed;
+        for (const QString& c : candidates)
+            if (FileThere(c)) return QFileInfo(c).absoluteFilePath();
+        return {};
+    }
+
+    // Copies an unpacked embedded image into the folder beside the DXF ("plan_images" for
+    // "plan.dxf") and gives the name to reference it by; without a DXF file (standard output)
+    // the unpacked file itself, which lives only as long as the document.
+    QString copyBeside(const QString& from, const QString& name) {
+        if (dxfPath_.isEmpty()) return QFileInfo(from).absoluteFilePath();
+        const QFileInfo dxf(dxfPath_);
+        const QString folderName = dxf.completeBaseName() + QStringLiteral("_images");
+        QDir dir = dxf.absoluteDir();
+        if (!dir.mkpath(folderName)) return QFileInfo(from).absoluteFilePath();
+        const QString to = dir.filePath(folderName + u'/' + name);
+        QFile::remove(to);
+        if (!QFile::copy(from, to)) return QFileInfo(from).absoluteFilePath();
+        return folderName + u'/' + name;
+    }
+
+    // The image dictionary and definitions, when there are images.
+    void writeObjects(DxfOut& o) {
+        if (imageDefs_.empty()) return;
+        o.code(0, "SECTION");
+        o.code(2, "OBJECTS");
+        const Handle root = o.handle(), dict = o.handle();
+        o.code(0, "DICTIONARY");
+        o.code(5, root);
+        o.code(330, "0");
+        o.code(100, "AcDbDictionary");
+        o.num(281, 1);
+        o.code(3, "ACAD_IMAGE_DICT");
+        o.code(350, dict);
+        o.code(0, "DICTIONARY");
+        o.code(5, dict);
+        o.code(330, root);
+        o.code(100, "AcDbDictionary");
+        o.num(281, 1);
+        for (std::size_t i = 0; i < imageDefs_.size(); ++i) {
+            o.code(3, QStringLiteral("JW_IMAGE_%1").arg(i + 1));
+            o.code(350, imageDefs_[i].handle);
+        }
+        for (const ImageDef& d : imageDefs_) {
+            o.code(0, "IMAGEDEF");
+            o.code(5, d.handle);
+            o.code(330, dict);
+            o.code(100, "AcDbRasterImageDef");
+            o.num(90, 0);
+            o.code(1, d.path);
+            o.real(10, d.pw);
+            o.real(20, d.ph);
+            o.real(11, 1);
+            o.real(21, 1);
+            o.num(280, 1);
+            o.num(281, 0);
+        }
+        o.code(0, "ENDSEC");
+    }
+
+    void insert(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwBlock& b) {
         const qsizetype d = defByNumber_.value(b.nNumber, -1);
         if (d < 0) return; // no definition has that number: nothing to insert
-        common(o, "INSERT", owner, layer, b.att, false, "AcDbBlockReference");
+        common(o, "INSERT", owner, layer, b.att, Pen::Colour, "AcDbBlockReference");
         o.code(2, blockNames_[d]);
         o.point(10, b.DPKijunTen_x, b.DPKijunTen_y);
         o.real(41, b.dBairitsuX);
@@ -506,8 +882,8 @@ private:
     }
 
     // A dimension's pieces, as the model decomposes one inside a block.
-    void sunpo(DxfOut& o, const QString& owner, const TEntJwwSunpo& e, int dim) {
-        const QString layer = QStringLiteral("0");
+    void sunpo(DxfOut& o, const Handle& owner, const TEntJwwSunpo& e, int dim) {
+        const QByteArray layer = "0";
         if (e.bSxfMode != 0) {
             line(o, owner, layer, WithLayerOf(e.Ho1, e.att), dim);
             line(o, owner, layer, WithLayerOf(e.Ho2, e.att), dim);
@@ -522,7 +898,7 @@ private:
     void writeBlocks(DxfOut& o) {
         o.code(0, "SECTION");
         o.code(2, "BLOCKS");
-        auto begin = [&](const QString& name, const QString& record) {
+        auto begin = [&](const QString& name, const Handle& record) {
             o.object("BLOCK", record);
             o.code(100, "AcDbEntity");
             o.code(8, "0");
@@ -533,7 +909,7 @@ private:
             o.code(3, name);
             o.code(1, "");
         };
-        auto end = [&](const QString& record) {
+        auto end = [&](const Handle& record) {
             o.object("ENDBLK", record);
             o.code(100, "AcDbEntity");
             o.code(8, "0");
@@ -545,9 +921,9 @@ private:
         end(paperSpace_);
         for (qsizetype i = 0; i < blockNames_.size(); ++i) {
             const TEntJwwBlockDef& def = src_->EntBlockDef[i];
-            const QString& owner = blockRecords_[i];
+            const Handle& owner = blockRecords_[i];
             begin(blockNames_[i], owner);
-            const QString layer = QStringLiteral("0");
+            const QByteArray layer = "0";
             for (qsizetype j = 0; j < def.mNo.size(); ++j) {
                 const TEntJwwNo& n = def.mNo[j];
                 const int32_t k = n.EntNo;
@@ -592,7 +968,7 @@ private:
         const TJwData& jw = doc_.JW;
         for (const TEntJwNo& n : jw.EntNo) {
             if (n.SrcBNo >= 0) continue; // block members are in their BLOCKs
-            const QString layer = layerName(n.Lay);
+            const QByteArray layer = layerKey(n.Lay);
             int dim = -1;
             if (src_ && n.SrcENo >= 0 && n.SrcENo < src_->EntNo.size() &&
                 src_->EntNo[n.SrcENo].EntType == JwwKind::Sunpo)
@@ -623,7 +999,7 @@ private:
                 if (n.EntType == JwwKind::Block && n.EntNo >= 0 &&
                     n.EntNo < src_->EntBlock.size()) {
                     const TEntJwwBlock& b = src_->EntBlock[n.EntNo];
-                    insert(o, modelSpace_, layerName(LayOf(b.att)), b);
+                    insert(o, modelSpace_, layerKey(LayOf(b.att)), b);
                 }
         o.code(0, "ENDSEC");
     }
@@ -631,20 +1007,40 @@ private:
     const JwDocument& doc_;
     const TgraAttribute& att_;
     const JwEntityLists* src_;
+    QString dxfPath_;
+    std::vector<ImageDef> imageDefs_;
+    QHash<QString, qsizetype> imageDefByName_;
     QHash<uint32_t, qsizetype> defByNumber_;
     QList<QString> blockNames_;
-    QList<QString> blockRecords_;
+    QList<Handle> blockRecords_;
     std::vector<QSet<int32_t>> cut_; // per definition: member insertions left out
     std::set<int> layers_;
-    QMap<QString, std::pair<QString, bool>> styles_; // name → font, vertical
+    std::set<QString> styles_; // font names, which are the styles' names too
+    QHash<QString, QByteArray> styleByFont_;
+    std::array<QByteArray, 256> layerKeys_; // layerName in UTF-8, by layer
     QSet<int> ltypes_;
-    QString tableHandle_, modelSpace_, paperSpace_;
+    Handle tableHandle_, modelSpace_, paperSpace_;
 };
 
 } // namespace
 
-QByteArray DxfOf(const JwDocument& doc) {
-    return Writer(doc).run();
+QByteArray DxfOf(const JwDocument& doc, const QString& dxfPath) {
+    QByteArray dxf;
+    QBuffer buffer(&dxf);
+    buffer.open(QIODevice::WriteOnly);
+    Writer(doc, dxfPath).run(buffer);
+    return dxf;
+}
+
+QString WriteDxf(const JwDocument& doc, QIODevice& out) {
+    const auto* file = qobject_cast<const QFileDevice*>(&out);
+    const QString path = file ? file->fileName() : QString();
+    // Standard output cannot go back to the header: the DXF is made in memory first.
+    if (out.isSequential()) {
+        const QByteArray dxf = DxfOf(doc, path);
+        return out.write(dxf) == dxf.size() ? QString() : out.errorString();
+    }
+    return Writer(doc, path).run(out) ? QString() : out.errorString();
 }
 
 } // namespace qelt::cli

@@ -229,10 +229,8 @@ QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const
         return WriteSvg(doc, out, title);
     case Format::Pdf:
         return WritePdf(doc, out, title, color);
-    case Format::Dxf: {
-        const QByteArray dxf = DxfOf(doc);
-        return out.write(dxf) == dxf.size() ? QString() : out.errorString();
-    }
+    case Format::Dxf:
+        return WriteDxf(doc, out);
     }
     return QStringLiteral("unknown format");
 }
