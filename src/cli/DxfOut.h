@@ -3,6 +3,12 @@
 // as ASCII DXF wants them, buffered and written to a device a megabyte at a time, so that a DXF of
 // hundreds of megabytes is never held whole. Numbers are formatted with to_chars (the shortest
 // form that reads back exactly), handles as upper-case hexadecimal counted from 1.
+//
+// The drawing is held in paper millimetres; the DXF is in real millimetres. Every position and
+// length goes out through point(), vertex() or length(), which multiply it by the drawing's
+// scale (`unit`, 100 for 1:100); real() writes a value as it is, for what no scale changes:
+// angles, ratios, width and insertion scale factors, pixel counts, lineweights (pen widths stay
+// on paper).
 
 #include <QByteArray>
 #include <QIODevice>
@@ -20,7 +26,7 @@ using Handle = QByteArray;
 
 class DxfOut {
 public:
-    explicit DxfOut(QIODevice& sink) : sink_(sink) { buf_.reserve(kChunk * 2); }
+    DxfOut(QIODevice& sink, double unit) : sink_(sink), unit_(unit) { buf_.reserve(kChunk * 2); }
     ~DxfOut() { flush(); }
     DxfOut(const DxfOut&) = delete;
     DxfOut& operator=(const DxfOut&) = delete;
@@ -44,10 +50,18 @@ public:
         const auto r = std::to_chars(s, s + sizeof s, std::isfinite(v) ? v : 0.0);
         code(c, std::string_view(s, r.ptr - s));
     }
+    // A length in paper millimetres, written in real ones.
+    void length(int c, double v) { real(c, v * unit_); }
+    // A 3D point or vector (codes c, c + 10, c + 20) in the plane of the drawing.
     void point(int c, double x, double y) {
-        real(c, x);
-        real(c + 10, y);
+        length(c, x);
+        length(c + 10, y);
         real(c + 20, 0);
+    }
+    // A 2D vertex of a polyline or hatch boundary (codes 10, 20).
+    void vertex(double x, double y) {
+        length(10, x);
+        length(20, y);
     }
     Handle handle() { return HandleText(next_++); }
     // Starts an object with its own handle owned by `owner`.
@@ -94,6 +108,7 @@ private:
 
     QIODevice& sink_;
     std::string buf_;
+    double unit_;
     qint64 written_ = 0;
     uint64_t next_ = 1;
     bool failed_ = false;

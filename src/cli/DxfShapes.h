@@ -2,7 +2,8 @@
 // Geometry the DXF export builds for what DXF has no entity for: zig-zag lines walked into
 // vertices, point markers as lines, outlines and fills, arc solids as hatch boundaries, texts
 // laid out character by character, and the placement of a cropped, turned picture. Everything
-// is in the drawing's coordinates (paper millimetres), computed as the viewer draws it.
+// is in the drawing's coordinates (paper millimetres), computed as the viewer draws it; the
+// writer turns them into real millimetres as it writes them.
 
 #include "util/Geometry.h"
 

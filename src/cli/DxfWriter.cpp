@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -124,18 +125,46 @@ enum class Pen {
 // zig-zag line is an LWPOLYLINE, an outline arc solid too; the second and later pieces of a
 // text and a marker's shapes are parts of the element before them.
 constexpr const char* kSourceApp = "QELT_SOURCE";
+// The custom property that names the scale the DXF's millimetres were multiplied by.
+constexpr const char* kScaleProperty = "Jw_cad scale";
+
+// Jw_cad draws on paper: each layer group has its own scale, and the model holds paper
+// millimetres. A DXF has one unit, real millimetres here, so the whole DXF takes one factor: the
+// scale of the layer groups that hold entities, or, when they differ, that of the group holding
+// the most (on a tie the lowest group number). Groups at another scale come out at that factor
+// too, so they keep their size on paper relative to the rest and their real lengths are off by
+// the ratio of the two scales. 1 when nothing is drawn or that scale is no positive number.
+double UnitScale(const JwDocument& doc) {
+    const TgraAttribute& att = doc.State().JwAtt;
+    int group = -1, most = 0;
+    for (int g = 0; g < TgraAttribute::jwvGLayN; ++g)
+        if (const int n = att.GetAttrGLayerCount(g); n > most) {
+            most = n;
+            group = g;
+        }
+    const double s = group < 0 ? 1 : doc.JW.GroupScale(group);
+    return std::isfinite(s) && s > 0 ? s : 1;
+}
+
+// The scale as a reader shows it, "1:100", for the file's custom properties.
+QString ScaleText(double s) {
+    char digits[32];
+    const auto r = std::to_chars(digits, digits + sizeof digits, s);
+    return QStringLiteral("1:") + QString::fromLatin1(digits, r.ptr - digits);
+}
 
 class Writer {
 public:
     Writer(const JwDocument& doc, const QString& dxfPath)
-        : doc_(doc), att_(doc.State().JwAtt), src_(Sources(doc)), dxfPath_(dxfPath) {}
+        : doc_(doc), att_(doc.State().JwAtt), src_(Sources(doc)), dxfPath_(dxfPath),
+          unit_(UnitScale(doc)) {}
 
     // Writes the whole DXF to `sink`, which must be seekable: the header's handle seed, known
     // only at the end, is written over a placeholder of fixed width. False when writing failed.
     bool run(QIODevice& sink) {
         planBlocks();
         collectLayersAndStyles();
-        DxfOut o(sink);
+        DxfOut o(sink, unit_);
         o.code(0, "SECTION");
         o.code(2, "HEADER");
         o.code(9, "$ACADVER");
@@ -146,6 +175,11 @@ public:
         o.num(70, 4); // millimetres
         o.code(9, "$MEASUREMENT");
         o.num(70, 1);
+        // The scale the paper was drawn at, among the file's custom properties.
+        o.code(9, "$CUSTOMPROPERTYTAG");
+        o.code(1, kScaleProperty);
+        o.code(9, "$CUSTOMPROPERTY");
+        o.code(1, ScaleText(unit_));
         o.code(9, "$HANDSEED");
         const qint64 seedAt = o.pos() + 2; // after "5\n"
         o.code(5, kSeedPlaceholder);
@@ -293,9 +327,9 @@ private:
         double total = 0;
         for (double p : pattern)
             total += std::fabs(p);
-        o.real(40, total);
+        o.length(40, total);
         for (double p : pattern) {
-            o.real(49, p);
+            o.length(49, p);
             o.num(74, 0);
         }
     }
@@ -435,10 +469,9 @@ private:
         common(o, "LWPOLYLINE", owner, layer, a, Pen::Width, "AcDbPolyline");
         o.num(90, qsizetype(p.size()));
         o.num(70, closed ? 1 : 0);
-        if (width > 0) o.real(43, width);
+        if (width > 0) o.length(43, width);
         for (const TDPoint& v : p) {
-            o.real(10, v.X);
-            o.real(20, v.Y);
+            o.vertex(v.X, v.Y);
         }
         if (source) sourceTag(o, source);
     }
@@ -483,7 +516,7 @@ private:
             common(o, full ? "CIRCLE" : "ARC", owner, layer, e.att, Pen::WidthAndLineType,
                    "AcDbCircle");
             o.point(10, e.start_x, e.start_y);
-            o.real(40, r);
+            o.length(40, r);
             if (!full) {
                 double a1 = e.radKaishiKaku + phi, a2 = a1 + e.radEnkoKaku;
                 if (e.radEnkoKaku < 0) std::swap(a1, a2);
@@ -549,12 +582,12 @@ private:
         case K::Circle:
             common(o, "CIRCLE", owner, layer, a, Pen::Width, "AcDbCircle");
             o.point(10, s.centre.X, s.centre.Y);
-            o.real(40, s.r);
+            o.length(40, s.r);
             break;
         case K::Arc:
             common(o, "ARC", owner, layer, a, Pen::Width, "AcDbCircle");
             o.point(10, s.centre.X, s.centre.Y);
-            o.real(40, s.r);
+            o.length(40, s.r);
             o.code(100, "AcDbArc");
             o.real(50, s.a1 * kRadToDeg);
             o.real(51, s.a2 * kRadToDeg);
@@ -639,7 +672,7 @@ private:
         common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
         const double em = std::max(std::fabs(h), 1e-4);
         o.point(10, at.X, at.Y);
-        o.real(40, em * kCapHeight);
+        o.length(40, em * kCapHeight);
         o.code(1, s);
         o.real(50, ang * kRadToDeg);
         o.real(41, std::clamp(std::fabs(w) / em, 0.01, 100.0));
@@ -707,8 +740,7 @@ private:
             o.num(73, 1);
             o.num(93, qsizetype(paths[i].size()));
             for (const TDPoint& p : paths[i]) {
-                o.real(10, p.X);
-                o.real(20, p.Y);
+                o.vertex(p.X, p.Y);
             }
             o.num(97, 0);
         }
@@ -1008,6 +1040,7 @@ private:
     const TgraAttribute& att_;
     const JwEntityLists* src_;
     QString dxfPath_;
+    double unit_; // real millimetres per paper millimetre
     std::vector<ImageDef> imageDefs_;
     QHash<QString, qsizetype> imageDefByName_;
     QHash<uint32_t, qsizetype> defByNumber_;

@@ -5,10 +5,12 @@
 //
 // Layers are the drawing's group-layers that hold anything ("0-3 通り芯"), block definitions
 // are BLOCKs and insertions INSERTs with their own scale, rotation and mirroring, nested as in
-// the file. Coordinates, text sizes and dash lengths are the drawing's paper millimetres, the
-// units the viewer draws in. Dimensions are written as the pieces the model makes of them (line,
-// text, extension lines, points); each piece carries the application data "QELT_DIM" with the
-// dimension's position in the drawing's list, so the pieces of one dimension can be told.
+// the file. Coordinates, text sizes and dash lengths are real millimetres: the paper
+// millimetres the viewer draws in times the drawing's scale (one factor for the whole DXF, see
+// UnitScale in the writer), which the custom property "Jw_cad scale" names ("1:100").
+// Dimensions are written as the pieces the model makes of them (line, text, extension lines,
+// points); each piece carries the application data "QELT_DIM" with the dimension's position in
+// the drawing's list, so the pieces of one dimension can be told.
 //
 // What DXF has no entity for is written as geometry, as the viewer draws it: zig-zag lines as
 // polylines, point markers as lines, outlines and fills, texts with gaps, vertical writing or

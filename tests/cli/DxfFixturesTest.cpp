@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <numbers>
 
 namespace qelt::clitest {
@@ -75,6 +76,16 @@ TEntJwwAttr Attr(uint8_t style = 1, uint16_t color = 2) {
     a.nPenStyle = style;
     a.nPenColor = color;
     return a;
+}
+
+// A square point marker (code 2) at scale 1: its corners 1.25 mm from (x, 0) either way.
+TEntJwwTen SquareMarkerAt(double x) {
+    TEntJwwTen marker{};
+    marker.att = Attr(kCodePointStyle);
+    marker.start_x = x;
+    marker.nCode = 2;
+    marker.dBairitsu = 1;
+    return marker;
 }
 
 class DxfFixtures : public ::testing::Test {
@@ -139,12 +150,7 @@ TEST_F(DxfFixtures, ZigZagsMarkersAndRingsBecomeTheViewersGeometry) {
     arc.radEnkoKaku = kPi / 2;
     arc.dHenpeiRitsu = 1;
     testing::AddEntity(f.lists, arc);
-    TEntJwwTen marker{};
-    marker.att = Attr(kCodePointStyle);
-    marker.start_x = 30;
-    marker.nCode = 2;
-    marker.dBairitsu = 1;
-    testing::AddEntity(f.lists, marker);
+    testing::AddEntity(f.lists, SquareMarkerAt(30));
     TEntJwwSolid ring{};
     ring.att = Attr(105);
     ring.start_x = 80;
@@ -305,6 +311,183 @@ TEST_F(DxfFixtures, ImagesAreReferencedBesideTheDxfPlacedAndCroppedAsDrawn) {
     // Pixel coordinates from the top-left pixel's centre: columns 2-3, rows 0-1.
     ExpectAt(clip[0], 1.5, -0.5, "clip corner");
     ExpectAt(clip[1], 3.5, 1.5, "clip corner");
+}
+
+// Group 0 at 1:100: the DXF is in real millimetres, every position and length a hundred times
+// the paper's — a 10 mm line is 1000 long — while angles, ratios, width factors, insertion
+// scales, lineweights and pixel counts stay as they are.
+TEST_F(DxfFixtures, ADrawingAt1To100ComesOutInRealMillimetres) {
+    testing::JwwFixture f;
+    f.header.groups[0].adScale = 100;
+    TEntJwwAttr thick = Attr(2);
+    thick.nPenWidth = 50; // 0.5 mm on paper
+    testing::AddEntity(f.lists, TEntJwwLine{thick, 0, 0, 10, 0});
+    TEntJwwEnko ellipse{};
+    ellipse.att = Attr();
+    ellipse.start_x = 20;
+    ellipse.dHankei = 4;
+    ellipse.dHenpeiRitsu = 0.5;
+    ellipse.bZenEnFlg = 1;
+    testing::AddEntity(f.lists, ellipse);
+    testing::AddEntity(f.lists, SquareMarkerAt(30));
+    TEntJwwMoji text;
+    text.att = Attr();
+    text.start_y = 10;
+    text.end_x = 10;
+    text.end_y = 10;
+    text.nMojiShu = 3;
+    text.dSizeX = 3;
+    text.dSizeY = 4;
+    text.str = QStringLiteral("A");
+    testing::AddEntity(f.lists, text);
+    TEntJwwSolid wide{};
+    wide.att = thick;
+    wide.start_y = 20;
+    wide.end_x = wide.DPoint2_x = wide.DPoint3_x = 10;
+    wide.end_y = wide.DPoint2_y = wide.DPoint3_y = 20;
+    testing::AddEntity(f.lists, wide);
+    TEntJwwBlockDef def;
+    def.nNumber = 1;
+    def.strName = QStringLiteral("unit");
+    testing::AddMember(def, TEntJwwLine{Attr(), 0, 0, 1, 0});
+    f.lists.EntBlockDef = {def};
+    f.lists.EntBlockDefN = 1;
+    testing::AddEntity(f.lists, testing::Insert(1, 5, 5, 2, 2, kPi / 2));
+    TEntJwwMoji picture;
+    picture.att = Attr();
+    picture.start_x = 40;
+    picture.str = QStringLiteral("^@BM%temp%a.png,20,10");
+    testing::AddEntity(f.lists, picture);
+    f.images = {{QStringLiteral("a.png"), PngOf(4, 2)}};
+    const QJsonObject d = Exported(dir, QStringLiteral("scaled.jww"), testing::BuildJww(f));
+
+    const QJsonObject header = d["header"].toObject();
+    EXPECT_EQ(header["insunits"].toInt(), 4) << "millimetres";
+    EXPECT_EQ(header["measurement"].toInt(), 1) << "metric";
+    EXPECT_EQ(header["custom"]["Jw_cad scale"].toString(), QStringLiteral("1:100"));
+
+    const QJsonArray top = d["top"].toArray();
+    const QList<QJsonObject> lines = OfType(top, QStringLiteral("LINE"));
+    ASSERT_GE(lines.size(), 1);
+    ExpectAt(lines[0]["start"], 0, 0, "line's start");
+    ExpectAt(lines[0]["end"], 1000, 0, "a 10 mm paper line is 1000 long");
+    EXPECT_EQ(lines[0]["lineweight"].toInt(), 50) << "pen widths stay on paper";
+
+    const QList<QJsonObject> ellipses = OfType(top, QStringLiteral("ELLIPSE"));
+    ASSERT_EQ(ellipses.size(), 1);
+    ExpectAt(ellipses[0]["centre"], 2000, 0, "ellipse's centre");
+    ExpectAt(ellipses[0]["major"], 400, 0, "major axis");
+    EXPECT_DOUBLE_EQ(ellipses[0]["ratio"].toDouble(), 0.5);
+
+    const QList<QJsonObject> polys = OfType(top, QStringLiteral("LWPOLYLINE"));
+    ASSERT_EQ(polys.size(), 2); // the marker's square, the thick line
+    const QJsonArray sq = polys[0]["points"].toArray();
+    ASSERT_GE(sq.size(), 4);
+    ExpectAt(sq[0], 2875, -125, "marker's corner: 1.25 mm on paper");
+    ExpectAt(sq[2], 3125, 125, "marker's corner");
+    EXPECT_EQ(polys[1]["source"].toString(), QStringLiteral("solid"));
+    ExpectAt(polys[1]["points"][1], 1000, 2000, "thick line's end");
+    EXPECT_NEAR(polys[1]["width"].toDouble(), 50, 1e-9) << "0.5 mm wide on paper";
+
+    const QList<QJsonObject> texts = OfType(top, QStringLiteral("TEXT"));
+    ASSERT_EQ(texts.size(), 1);
+    ExpectAt(texts[0]["insert"], 0, 1000, "text's base point");
+    EXPECT_NEAR(texts[0]["height"].toDouble(), 4 * 0.7 * 100, 1e-9);
+    EXPECT_NEAR(texts[0]["width"].toDouble(), 0.75, 1e-9) << "width factor";
+
+    const QList<QJsonObject> inserts = OfType(top, QStringLiteral("INSERT"));
+    ASSERT_EQ(inserts.size(), 1);
+    ExpectAt(inserts[0]["insert"], 500, 500, "insertion point");
+    EXPECT_DOUBLE_EQ(inserts[0]["xscale"].toDouble(), 2) << "the block is scaled inside";
+    EXPECT_NEAR(Deg(inserts[0]["rotation"].toDouble()), 90, 1e-9);
+    const QList<QJsonObject> member = OfType(d["blocks"]["unit"].toArray(), QStringLiteral("LINE"));
+    ASSERT_EQ(member.size(), 1);
+    ExpectAt(member[0]["end"], 100, 0, "block member");
+    const QList<QJsonObject> expanded = OfType(d["expanded"].toArray(), QStringLiteral("LINE"));
+    ASSERT_EQ(expanded.size(), 2);
+    ExpectAt(expanded[1]["end"], 500, 700, "member where the model puts it, times 100");
+
+    const QList<QJsonObject> images = OfType(top, QStringLiteral("IMAGE"));
+    ASSERT_EQ(images.size(), 1);
+    ExpectAt(images[0]["insert"], 4000, 0, "image's corner");
+    ExpectAt(images[0]["u"], 500, 0, "one pixel, 5 mm on paper");
+    ExpectAt(images[0]["v"], 0, 500, "one pixel up");
+    ExpectAt(images[0]["size"], 4, 2, "pixels");
+}
+
+// A DXF has one unit: the scale of the layer group holding the most entities (block members
+// counted with their insertion's group, as the layer panel counts them), the lowest group on a
+// tie, 1 when nothing is drawn or that scale is no positive number. Every 10 mm paper line comes
+// out 10 × that long, whatever its own group's scale; every dash of every line type likewise,
+// against a drawing at 1:1.
+TEST_F(DxfFixtures, OneScaleForTheWholeDxfTakenFromTheGroupWithTheMostEntities) {
+    struct Group {
+        int group;
+        double scale;
+        int lines;
+        int insertedLines; // members of one insertion of a block on the group
+    };
+    struct Case {
+        const char* what;
+        std::vector<Group> groups;
+        double scale;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"nothing drawn", {{0, 100, 0, 0}}, 1},
+        {"the group with more entities", {{0, 100, 1, 0}, {1, 50, 2, 0}}, 50},
+        {"a tie: the lowest group number", {{3, 30, 1, 0}, {2, 20, 1, 0}}, 20},
+        {"block members count for the insertion's group", {{0, 100, 2, 0}, {1, 50, 0, 3}}, 50},
+        {"the largest group's scale is zero", {{0, 100, 1, 0}, {1, 0, 2, 0}}, 1},
+        {"the largest group's scale is not a number", {{0, 100, 1, 0}, {1, nan, 2, 0}}, 1},
+    };
+    QJsonObject base; // the line types of the drawing at 1:1
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::JwsFixture f;
+        for (const Group& g : c.groups) {
+            f.scales[size_t(g.group)] = g.scale;
+            TEntJwwAttr a = Attr();
+            a.nGLayer = uint16_t(g.group);
+            for (int i = 0; i < g.lines; ++i)
+                testing::AddEntity(f.lists, TEntJwwLine{a, 0, double(i), 10, double(i)});
+            if (g.insertedLines == 0) continue;
+            TEntJwwBlockDef def;
+            def.nNumber = g.group + 1;
+            def.strName = QStringLiteral("block%1").arg(g.group);
+            for (int i = 0; i < g.insertedLines; ++i)
+                testing::AddMember(def, TEntJwwLine{Attr(), 0, double(i), 10, double(i)});
+            f.lists.EntBlockDef.append(def);
+            ++f.lists.EntBlockDefN;
+            TEntJwwBlock insert = testing::Insert(uint32_t(def.nNumber), 0, 20);
+            insert.att.nGLayer = uint16_t(g.group);
+            testing::AddEntity(f.lists, insert);
+        }
+        const QJsonObject d = Exported(dir, QStringLiteral("groups.jws"), testing::BuildJws(f));
+        EXPECT_EQ(d["header"]["custom"]["Jw_cad scale"].toString(),
+                  QStringLiteral("1:%1").arg(c.scale));
+        const QList<QJsonObject> lines = OfType(d["expanded"].toArray(), QStringLiteral("LINE"));
+        int drawn = 0;
+        for (const Group& g : c.groups)
+            drawn += g.lines + g.insertedLines;
+        EXPECT_EQ(lines.size(), drawn);
+        for (const QJsonObject& l : lines)
+            EXPECT_NEAR(l["end"][0].toDouble() - l["start"][0].toDouble(), 10 * c.scale, 1e-9);
+        const QJsonObject types = d["linetypes"].toObject();
+        if (c.scale == 1 && base.isEmpty()) base = types;
+        ASSERT_GT(base.value("JW_2")["length"].toDouble(), 0) << "the first case is at 1:1";
+        ASSERT_EQ(types.keys(), base.keys());
+        for (const QString& name : base.keys()) {
+            SCOPED_TRACE(name.toStdString());
+            const QJsonObject real = types[name].toObject(), paper = base[name].toObject();
+            EXPECT_NEAR(real["length"].toDouble(), paper["length"].toDouble() * c.scale,
+                        1e-9 * c.scale);
+            const QJsonArray dashes = real["pattern"].toArray(), ref = paper["pattern"].toArray();
+            ASSERT_EQ(dashes.size(), ref.size());
+            for (qsizetype i = 0; i < dashes.size(); ++i)
+                EXPECT_NEAR(dashes[i].toDouble(), ref[i].toDouble() * c.scale, 1e-9 * c.scale);
+        }
+    }
 }
 
 } // namespace

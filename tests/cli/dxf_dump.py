@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reads one DXF with ezdxf and prints it as one JSON object for the fixture tests: the audit's
-errors and fixes, the model space's entities as written ("top"), each block's ("blocks"), and the entities a viewer sees
-once every insertion is expanded, nested ones included, in world coordinates ("expanded").
-Each entity is its type, its element kind from the QELT_SOURCE application data (if any) and
-the values of its type that the tests look at."""
+errors and fixes, the header's units and custom properties ("header"), the line types' dash
+patterns ("linetypes"), the model space's entities as written ("top"), each block's
+("blocks"), and the entities a viewer sees once every insertion is expanded, nested ones
+included, in world coordinates ("expanded"). Each entity is its type, its element kind from the
+QELT_SOURCE application data (if any), its lineweight and the values of its type that the tests
+look at."""
 import json
 import sys
 
@@ -20,6 +22,7 @@ def describe(e):
     if e.has_xdata("QELT_SOURCE"):
         d["source"] = [v for code, v in e.get_xdata("QELT_SOURCE") if code == 1000][0]
     x = e.dxf
+    d["lineweight"] = x.get("lineweight", -1)
     if t == "LINE":
         d.update(start=xy(x.start), end=xy(x.end))
     elif t == "LWPOLYLINE":
@@ -45,7 +48,19 @@ def describe(e):
                  file=e.image_def.dxf.filename if e.image_def else None)
     elif t == "HATCH":
         d.update(paths=[[xy(v) for v in p.vertices] for p in e.paths])
+    elif t == "ELLIPSE":
+        d.update(centre=xy(x.center), major=xy(x.major_axis), ratio=x.ratio)
     return d
+
+
+def linetypes(doc):
+    """Each line type's total length (code 40) and dash lengths (code 49)."""
+    out = {}
+    for lt in doc.linetypes:
+        tags = lt.pattern_tags.tags if lt.pattern_tags else []
+        out[lt.dxf.name] = {"length": next((v for c, v in tags if c == 40), 0),
+                            "pattern": [v for c, v in tags if c == 49]}
+    return out
 
 
 def expanded(entities, depth=0):
@@ -64,6 +79,10 @@ def main():
     msp = doc.modelspace()
     print(json.dumps({"errors": len(auditor.errors), "fixes": len(auditor.fixes),
                       "messages": [str(m.message) for m in auditor.errors + auditor.fixes][:5],
+                      "header": {"insunits": doc.header.get("$INSUNITS", 0),
+                                 "measurement": doc.header.get("$MEASUREMENT", 0),
+                                 "custom": dict(doc.header.custom_vars)},
+                      "linetypes": linetypes(doc),
                       "top": [describe(e) for e in msp], "expanded": expanded(msp),
                       "blocks": {b.name: [describe(e) for e in b] for b in doc.blocks
                                  if not b.name.startswith("*")}},

@@ -4,12 +4,15 @@ the viewer's PNG of the same drawing, and compares the two pictures' ink.
 
 Usage: dxf_render.py DXF QELT_PNG CENTRE_X CENTRE_Y PAPER_W PAPER_H [OUT_PNG]
 
-The viewer's PNG shows the paper (centre, width, height in drawing millimetres) with a 5 %
-margin, fitted to the picture. Ink is every pixel that differs clearly from the picture's most
-common colour (its background); the paper frame the viewer draws is masked out. Prints one JSON
-line: "covered", the fraction of the viewer's ink pixels with DXF ink within two pixels, and
-"placed", the fraction of the DXF's ink pixels with the viewer's ink within two pixels (text
-sizes or placements gone wrong leave DXF ink where the viewer has none)."""
+The viewer's PNG shows the paper (centre, width, height in paper millimetres) with a 5 %
+margin, fitted to the picture. The DXF is in real millimetres, the paper's times the drawing's
+scale, which its custom property "Jw_cad scale" names ("1:100"): it is drawn over the paper's
+extent times that scale, its lineweights (paper millimetres) as they are. Ink is every pixel
+that differs clearly from the picture's most common colour (its background); the paper frame
+the viewer draws is masked out. Prints one JSON line: "covered", the fraction of the viewer's
+ink pixels with DXF ink within two pixels, and "placed", the fraction of the DXF's ink pixels
+with the viewer's ink within two pixels (text sizes or placements gone wrong leave DXF ink
+where the viewer has none)."""
 import json
 import logging
 import sys
@@ -53,8 +56,13 @@ def grown(mask, reach):
     return out
 
 
-def render(dxf, width, height, extent, px_per_mm, out_png):
-    doc = ezdxf.readfile(dxf)
+def paper_scale(doc):
+    """The factor from paper to DXF millimetres: 100 for "1:100", 1 when the DXF names none."""
+    text = doc.header.custom_vars.get("Jw_cad scale") or "1:1"
+    return float(text.split(":")[1])
+
+
+def render(doc, width, height, extent, px_per_mm, out_png):
     msp = doc.modelspace()
     # The viewer draws Windows fonts with the IPA fonts; so does this picture.
     for style in doc.styles:
@@ -88,8 +96,10 @@ def main():
     height, width = viewer.shape[:2]
     scale = min(width / (MARGIN * pw), height / (MARGIN * ph))
     hx, hy = width / 2 / scale, height / 2 / scale
-    drawn = (render(dxf, width, height, (cx - hx, cx + hx, cy - hy, cy + hy), scale, out_png)
-             * 255).astype(np.uint8)
+    doc = ezdxf.readfile(dxf)
+    k = paper_scale(doc)
+    extent = (k * (cx - hx), k * (cx + hx), k * (cy - hy), k * (cy + hy))
+    drawn = (render(doc, width, height, extent, scale, out_png) * 255).astype(np.uint8)
     a, b = ink(viewer), ink(drawn)
     # The viewer's paper frame is not part of the drawing.
     frame = np.zeros_like(a)
@@ -104,7 +114,8 @@ def main():
     covered = (a & grown(b, REACH)).sum() / max(a.sum(), 1)
     placed = (b & grown(a, REACH)).sum() / max(b.sum(), 1)
     print(json.dumps({"file": dxf, "viewerInk": int(a.sum()), "dxfInk": int(b.sum()),
-                      "covered": round(float(covered), 4), "placed": round(float(placed), 4)}))
+                      "scale": k, "covered": round(float(covered), 4),
+                      "placed": round(float(placed), 4)}))
 
 
 if __name__ == "__main__":
