@@ -17,7 +17,6 @@
 namespace qelt {
 namespace {
 
-constexpr size_t kLeaf = 16;
 constexpr int kGridBits = 8; // 256 × 256 cells
 constexpr int kGrid = 1 << kGridBits;
 // An entity wider or taller than this many grid cells goes to the large list.
@@ -28,8 +27,6 @@ constexpr double kLargeCells = 4;
 constexpr double kPadPixels = 6;
 // When the query window holds this share of the drawing's box, the whole list is walked.
 constexpr double kWalkAllShare = 0.6;
-// Circles the device culls by a square round the rotated centre: √2 covers any rotation.
-constexpr double kAnyTurn = 1.4143;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // A box in doubles while it is being built; empty (min > max) until a point is added.
@@ -121,10 +118,10 @@ void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, doub
     b.addAround(b.maxX, b.maxY, slack);
 }
 
-// The square the device tests an ellipse with before building its chords: centre ± r·max(1, |k|).
+// A box round the whole ellipse, whatever its tilt: centre ± r·max(1, |k|).
 void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
     const double reach = std::fabs(r) * std::max(1.0, std::fabs(k)) * (1 + 1e-6) + 1e-9;
-    b.addAround(cx, cy, reach * kAnyTurn);
+    b.addAround(cx, cy, reach);
 }
 
 // What an entity asks of the index.
@@ -170,15 +167,11 @@ public:
 
 private:
     void arc(const TEntJwwEnko& a, DBox& b) const {
-        // A dashed arc reports its size once the square round it meets the window, even when
-        // no chord does.
-        if (att_.GetAttrTypseg(a.att.nPenStyle) > 0) {
-            AddEllipseReach(b, a.start_x, a.start_y, a.dHankei, a.dHenpeiRitsu);
-            return;
-        }
         const bool full = a.bZenEnFlg != 0;
         AddArc(b, a.start_x, a.start_y, a.dHankei, a.dHenpeiRitsu, a.radKatamukiKaku,
                full ? 0 : a.radKaishiKaku, full ? kTwoPi : a.radEnkoKaku);
+        // A dashed arc too short to show is a dot at its centre, which may lie far from it.
+        if (att_.GetAttrTypseg(a.att.nPenStyle) > 0) b.add(a.start_x, a.start_y);
     }
 
     void point(const TEntJwwTen& p, Entry& e) const {
@@ -194,7 +187,7 @@ private:
         const double reach =
             std::max({7.7 * u, att_.GetAttrColten(p.att.nPenColor) + wid / 2,
                       att_.GetAttrColwid(p.att.nPenColor) * u, wid / 2 + 2 * kPrintDotMm});
-        e.box.addAround(p.start_x, p.start_y, reach * kAnyTurn);
+        e.box.addAround(p.start_x, p.start_y, reach);
     }
 
     void text(const TEntJwwMoji& m, Entry& e) const {
@@ -282,8 +275,10 @@ uint32_t CellOf(double v, double min, double size) {
 
 } // namespace
 
-JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW) {
+JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     JwSpatialIndex ix;
+    ix.leaf_ = static_cast<size_t>(std::clamp(leafSize, 1, 256));
+    const size_t kLeaf = ix.leaf_;
     const int32_t n = JW.EntNoN;
     ix.count_ = n;
     ix.built_ = true;
@@ -364,6 +359,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW) {
 void JwSpatialIndex::QueryBox(double x1, double y1, double x2, double y2, std::vector<int32_t>& ids,
                               bool turned) const {
     ids.clear();
+    const size_t kLeaf = leaf_;
     const Box q{Down(std::min(x1, x2)), Down(std::min(y1, y2)), Up(std::max(x1, x2)),
                 Up(std::max(y1, y2))};
     // A turned view culls solids, markers and characters by the box of their turned corners,

@@ -42,7 +42,8 @@ public:
 
     // The index of every draw-order entry of JW as it stands (its attribute tables decide the
     // line types that make an arc dashed and the sizes of point markers).
-    static JwSpatialIndex Build(const TJwData& JW);
+    // Leaves hold leafSize ids (tests take 1, so that every box is checked on its own).
+    static JwSpatialIndex Build(const TJwData& JW, int leafSize = 16);
 
     // Whether the index was built for a model with n entries (an empty model has none to build).
     bool Covers(int32_t n) const { return built_ && count_ == n; }
@@ -61,6 +62,7 @@ public:
 
 private:
     bool built_ = false;
+    size_t leaf_ = 16;
     int32_t count_ = 0;
     Box all_{};                // every box of the tree and the large list
     float treeDiagonal_ = 0;   // the longest diagonal of a box in the tree

@@ -67,43 +67,51 @@ struct Drawn {
     std::vector<int8_t> edf;
 };
 
-Drawn Draw(const TJwData& JW, const JwViewport& v, double angle, bool fullWalk) {
+Drawn Draw(const TJwData& JW, const JwViewport& v, double angle, bool print, bool fullWalk) {
     Drawn d{QImage(v.ViewWidthPx, v.ViewHeightPx, QImage::Format_ARGB32_Premultiplied), {}};
     QPainterCanvas canvas(&d.image);
-    d.edf = DrawFrame(JW, JW.State().JwAtt, v, canvas, nullptr, angle, nullptr, {}, fullWalk).edf;
+    PrintOptions options;
+    options.print = print;
+    d.edf =
+        DrawFrame(JW, JW.State().JwAtt, v, canvas, nullptr, angle, nullptr, options, fullWalk).edf;
     canvas.end();
     return d;
 }
 
-// Compares the indexed redraw with the full walk in every view; returns how many views the
-// index narrowed (visited fewer entries than all).
+// Compares the indexed redraw with the full walk in one view; true when the index narrowed
+// the walk there.
+bool ExpectSameFrame(const TJwData& JW, const JwViewport& v, double angle, bool print = false) {
+    const Drawn full = Draw(JW, v, angle, print, true);
+    const Drawn indexed = Draw(JW, v, angle, print, false);
+    for (size_t i = 0; i < full.edf.size() && indexed.edf != full.edf; ++i) {
+        if (indexed.edf[i] != full.edf[i]) {
+            ADD_FAILURE() << "edf differs first at entry " << i << " of kind "
+                          << JW.EntNo[int(i)].EntType << ": " << int(indexed.edf[i])
+                          << " instead of " << int(full.edf[i]);
+            break;
+        }
+    }
+    EXPECT_EQ(indexed.edf.size(), full.edf.size());
+    EXPECT_TRUE(indexed.image == full.image) << "the pictures differ";
+    // Whether the index took part: its query for this view.
+    std::vector<int32_t> ids;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainterCanvas sc(&scratch);
+    TGraph g(sc, JW.State(), JW.State().JwAtt, v);
+    g.AxisOx = JW.State().JwPaperCx;
+    g.AxisOy = JW.State().JwPaperCy;
+    g.AxisAn = angle * kPi / 180;
+    return JW.SpatialIndex().Query(g, ids);
+}
+
+// Compares the indexed redraw with the full walk in every view of kViews; returns how many
+// views the index narrowed.
 int ExpectSameAsFullWalk(const TJwData& JW, int w, int h) {
     int narrowed = 0;
     for (const ViewCase& c : kViews) {
         SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " at (" << c.fx << ", " << c.fy
                                           << ") turned " << c.angle);
-        const JwViewport v = ViewOf(JW.State(), c, w, h);
-        const Drawn full = Draw(JW, v, c.angle, true);
-        const Drawn indexed = Draw(JW, v, c.angle, false);
-        EXPECT_EQ(indexed.edf, full.edf);
-        for (size_t i = 0; i < full.edf.size() && indexed.edf != full.edf; ++i) {
-            if (indexed.edf[i] != full.edf[i]) {
-                ADD_FAILURE() << "first differing entry " << i << " kind "
-                              << JW.EntNo[int(i)].EntType << ": " << int(indexed.edf[i])
-                              << " instead of " << int(full.edf[i]);
-                break;
-            }
-        }
-        EXPECT_TRUE(indexed.image == full.image) << "the pictures differ";
-        // Whether the index took part: its query for this view.
-        std::vector<int32_t> ids;
-        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainterCanvas sc(&scratch);
-        TGraph g(sc, JW.State(), JW.State().JwAtt, v);
-        g.AxisOx = JW.State().JwPaperCx;
-        g.AxisOy = JW.State().JwPaperCy;
-        g.AxisAn = c.angle * kPi / 180;
-        if (JW.SpatialIndex().Query(g, ids)) ++narrowed;
+        narrowed += ExpectSameFrame(JW, ViewOf(JW.State(), c, w, h), c.angle);
     }
     return narrowed;
 }
@@ -202,79 +210,134 @@ JwwFixture Scattered(int units) {
 
 TEST_F(JwSpatialIndexTest, ScatteredEntitiesOfEveryKindDrawAsInAFullWalk) {
     Open(Scattered(1500));
-    EXPECT_GE(ExpectSameAsFullWalk(doc_.JW, 240, 180), 4);
+    for (const int leaf : {16, 1}) { // as opened, and every box on its own
+        SCOPED_TRACE(leaf);
+        doc_.JW.BuildSpatialIndex(leaf);
+        EXPECT_GE(ExpectSameAsFullWalk(doc_.JW, 240, 180), 4);
+    }
 }
 
-// Hand-placed cases at the edges of one close view, (400 … 440, 300 … 330) at 8 pixels per mm.
-TEST_F(JwSpatialIndexTest, EntitiesAtTheEdgesOfACloseViewDrawAsInAFullWalk) {
-    JwwFixture f;
-    JwEntityLists& r = f.lists;
-    const TEntJwwAttr solid = Attr(0, 0, 2, 1), zigzag = Attr(0, 0, 5, 13),
-                      dashed = Attr(0, 0, 3, 2);
-    // The drawing's corners, so that the view is a small part of it.
-    AddEntity(r, testing::Point(0, 0));
-    AddEntity(r, testing::Point(1000, 700));
-    // Long lines through the view with no end inside it, straight and slanted.
-    AddEntity(r, testing::Line(0, 315, 1000, 315, solid));
-    AddEntity(r, testing::Line(380, 0, 460, 700, zigzag));
-    AddEntity(r, testing::Line(0, 700, 1000, 0, dashed));
-    // Zig-zags running along just outside each edge: their amplitude reaches in, their line
-    // does not.
-    for (const double d : {0.2, 0.5}) {
-        AddEntity(r, testing::Line(390, 300 - d, 450, 300 - d, zigzag));
-        AddEntity(r, testing::Line(440 + d, 290, 440 + d, 340, zigzag));
-    }
-    // Point markers just outside the window, by less than their size and by a few pixels.
-    int code = -7;
-    for (const double d : {0.05, 0.3, 1.0, 3.0}) {
-        for (const auto& [x, y] : {std::pair{400 - d, 310.0}, std::pair{440 + d, 320.0},
-                                   std::pair{420.0, 300 - d}, std::pair{425.0, 330 + d}}) {
-            TEntJwwTen p = testing::Point(x, y, solid);
-            p.att.nPenStyle = kCodePointStyle;
-            p.nCode = static_cast<uint32_t>(code);
-            p.dBairitsu = 1;
-            code = code == 11 ? -7 : code + 1;
-            AddEntity(r, p);
-            TEntJwwTen t = testing::Point(x, y, solid);
+// Views about the paper's centre: half the canvas in pixels, the scale, the rotation and
+// whether the frame is drawn as printed.
+struct EdgeView {
+    int halfW, halfH;
+    double scale, angle;
+    bool print;
+};
+const EdgeView kEdgeViews[] = {
+    {160, 120, 8, 0, false},    // close: 20 × 15 mm each side of the centre
+    {160, 120, 8, 12, false},   // the same, turned
+    {160, 120, 8, 0, true},     // the same, printed (temporary points draw nothing)
+    {120, 120, 8, 45, false},   // a square turned by 45°, corners on the axes
+    {160, 120, 0.25, 0, false}, // far: pixel-sized discs are millimetres wide
+    {160, 120, 0.25, 30, false},
+};
+
+// Point markers of every shape around the edges of the window of half sizes hw × hh mm about
+// the origin, at distances in pixels at `scale` and in mm, arrowheads pointing in.
+void MarkersAround(JwEntityLists& r, double cx, double cy, double hw, double hh, double scale) {
+    const TEntJwwAttr a = Attr(0, 0, 2, 1);
+    for (const double d : {0.3 / scale, 1 / scale, 2.5 / scale, 5 / scale, 0.3, 1.0, 3.0, 7.0}) {
+        for (const auto& [u, v] : {std::pair{-hw - d, 0.3 * hh}, std::pair{hw + d, -0.2 * hh},
+                                   std::pair{0.1 * hw, -hh - d}, std::pair{-0.3 * hw, hh + d}}) {
+            for (const int code : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, -1, -3, -6}) {
+                for (const double ba : {1.0, 0.01}) {
+                    TEntJwwTen p = testing::Point(cx + u, cy + v, a);
+                    p.att.nPenStyle = kCodePointStyle;
+                    p.nCode = static_cast<uint32_t>(code);
+                    p.dBairitsu = ba;
+                    p.radKaitenKaku = std::atan2(v, u);
+                    AddEntity(r, p);
+                }
+            }
+            TEntJwwTen t = testing::Point(cx + u, cy + v, a);
             t.bKariten = 1; // a temporary point's circle is 3 pixels round it
             AddEntity(r, t);
-            AddEntity(r, testing::Point(x + 0.1, y, solid));
+            AddEntity(r, testing::Point(cx + u, cy + v, a));
         }
     }
-    // A huge text whose base point lies far outside but whose characters cover the view, and
-    // one too small to show anywhere but as a dot.
-    TEntJwwMoji huge = testing::Text(300, 200, 800, 200, QStringLiteral("大"));
+}
+
+// Hand-placed cases at the edges of the views above.
+TEST_F(JwSpatialIndexTest, EntitiesAtTheEdgesOfTheViewDrawAsInAFullWalk) {
+    JwwFixture f;
+    JwEntityLists& r = f.lists;
+    // The drawing's corners, so that every view is a small part of it.
+    AddEntity(r, testing::Point(-5000, -5000));
+    AddEntity(r, testing::Point(5000, 5000));
+    Open(f);
+    const double cx = doc_.State().JwPaperCx, cy = doc_.State().JwPaperCy;
+
+    const TEntJwwAttr solid = Attr(0, 0, 2, 1), zigzag = Attr(0, 0, 5, 13),
+                      dashed = Attr(0, 0, 3, 2);
+    // Long lines through the close view with no end inside it, straight and slanted.
+    AddEntity(r, testing::Line(cx - 900, cy + 5, cx + 900, cy + 5, solid));
+    AddEntity(r, testing::Line(cx - 20, cy - 900, cx + 20, cy + 900, zigzag));
+    AddEntity(r, testing::Line(cx - 900, cy + 700, cx + 900, cy - 700, dashed));
+    // Zig-zags running along just outside its edges: their amplitude reaches in, their line
+    // does not.
+    for (const double d : {0.2, 0.5}) {
+        AddEntity(r, testing::Line(cx - 30, cy - 15 - d, cx + 30, cy - 15 - d, zigzag));
+        AddEntity(r, testing::Line(cx + 20 + d, cy - 25, cx + 20 + d, cy + 25, zigzag));
+    }
+    // Far from every view, so that each view visits a small part of the drawing.
+    for (int i = 0; i < 8000; ++i) {
+        const double x = cx - 4000 + (i % 80) * 100, y = cy + 1000 + (i / 80) * 30;
+        AddEntity(r, testing::Line(x, y, x + 50, y + 10, solid));
+    }
+    MarkersAround(r, cx, cy, 20, 15, 8);
+    MarkersAround(r, cx, cy, 15, 15, 8);
+    MarkersAround(r, cx, cy, 640, 480, 0.25);
+    // A huge text whose base point lies far outside but whose characters cover the close view,
+    // and one too small to show anywhere but as a dot.
+    TEntJwwMoji huge = testing::Text(cx - 120, cy - 100, cx + 400, cy - 100, QStringLiteral("大"));
     huge.dSizeX = huge.dSizeY = 200;
     AddEntity(r, huge);
-    TEntJwwMoji tiny = testing::Text(900, 600, 901, 600, QStringLiteral("小さい"));
+    TEntJwwMoji tiny = testing::Text(cx + 900, cy + 600, cx + 901, cy + 600, QStringLiteral("小"));
     tiny.dSizeX = tiny.dSizeY = 0.01;
     AddEntity(r, tiny);
-    // A dashed circle round the view and a flat tilted ellipse whose square meets it.
-    AddEntity(r, TEntJwwEnko{dashed, 420, 315, 60, 0, 2 * kPi, 0, 1, 1});
-    AddEntity(r, TEntJwwEnko{dashed, 500, 315, 70, 0, 2 * kPi, 0.3, 0.05, 1});
-    // A solid that surrounds the view, and an arc solid whose tangent corner reaches into it.
+    // A dashed circle round the close view, and a dashed arc too short to show whose centre
+    // lies in the view, far from the arc (it is drawn as a dot at its centre).
+    AddEntity(r, TEntJwwEnko{dashed, cx, cy, 60, 0, 2 * kPi, 0, 1, 1});
+    AddEntity(r, TEntJwwEnko{dashed, cx + 5, cy + 5, 100, 0, 0.001, 0, 1, 0});
+    // In the square view turned by 45°: a solid beyond its corner that is beyond no single edge
+    // of the window (the device counts it a dot).
+    TEntJwwSolid corner;
+    corner.att = Attr(0, 0, 4);
+    corner.start_x = cx + 24.04, corner.start_y = cy + 4.24;
+    corner.end_x = cx + 24.04, corner.end_y = cy - 4.24;
+    corner.DPoint2_x = corner.DPoint3_x = cx + 32.53;
+    corner.DPoint2_y = corner.DPoint3_y = cy;
+    AddEntity(r, corner);
+    // A solid that surrounds the close view, and an arc solid whose tangent corner reaches in.
     TEntJwwSolid s;
     s.att = Attr(0, 0, 10);
     s.Color = 0x00CCDDEE;
-    s.start_x = 350, s.start_y = 250, s.end_x = 500, s.end_y = 250;
-    s.DPoint2_x = 500, s.DPoint2_y = 400, s.DPoint3_x = 350, s.DPoint3_y = 400;
+    s.start_x = cx - 70, s.start_y = cy - 65, s.end_x = cx + 80, s.end_y = cy - 65;
+    s.DPoint2_x = cx + 80, s.DPoint2_y = cy + 85, s.DPoint3_x = cx - 70, s.DPoint3_y = cy + 85;
     AddEntity(r, s);
     TEntJwwSolid arc;
     arc.att = Attr(0, 0, 4, 101);
-    arc.start_x = 380, arc.start_y = 270, arc.end_x = 20, arc.end_y = 1;
+    arc.start_x = cx - 40, arc.start_y = cy - 45, arc.end_x = 20, arc.end_y = 1;
     arc.DPoint2_x = 0, arc.DPoint2_y = 0, arc.DPoint3_x = kPi / 2 * 0.98, arc.DPoint3_y = 2;
     AddEntity(r, arc);
     Open(f);
+    doc_.JW.BuildSpatialIndex(1); // every box on its own, or neighbours would hide a fault
 
-    const JwViewport v{400, 440, 300, 330, 8, 320, 240};
-    for (const double angle : {0.0, 12.0}) {
-        SCOPED_TRACE(angle);
-        const Drawn full = Draw(doc_.JW, v, angle, true);
-        const Drawn indexed = Draw(doc_.JW, v, angle, false);
-        EXPECT_EQ(indexed.edf, full.edf);
-        EXPECT_TRUE(indexed.image == full.image);
+    int narrowed = 0;
+    for (const EdgeView& e : kEdgeViews) {
+        SCOPED_TRACE(::testing::Message() << "scale " << e.scale << " turned " << e.angle
+                                          << (e.print ? " printed" : ""));
+        const JwViewport v{cx - e.halfW / e.scale,
+                           cx + e.halfW / e.scale,
+                           cy - e.halfH / e.scale,
+                           cy + e.halfH / e.scale,
+                           e.scale,
+                           2 * e.halfW,
+                           2 * e.halfH};
+        narrowed += ExpectSameFrame(doc_.JW, v, e.angle, e.print);
     }
-    EXPECT_GE(ExpectSameAsFullWalk(doc_.JW, 200, 150), 3);
+    EXPECT_EQ(narrowed, std::size(kEdgeViews));
 }
 
 // The query names what meets the box, the entries that do not depend on where they lie, and
