@@ -8,7 +8,6 @@
 #include "util/TextUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -20,7 +19,7 @@ namespace {
 constexpr int kGridBits = 8; // 256 × 256 cells
 constexpr int kGrid = 1 << kGridBits;
 // An entity wider or taller than this many grid cells goes to the large list.
-constexpr double kLargeCells = 4;
+constexpr double kLargeCells = 16;
 // The query window is widened by this many pixels: the device puts dots, temporary-point
 // circles (3 pixels) and the smallest point discs (2.1 pixels) around a point in pixels, and
 // rounding in the view rotation and the clipping must not matter.
@@ -76,8 +75,9 @@ void Widen(JwSpatialIndex::Box& a, const JwSpatialIndex::Box& b) {
     a.maxX = std::max(a.maxX, b.maxX);
     a.maxY = std::max(a.maxY, b.maxY);
 }
+// Width plus height: at least the diagonal, without a square root.
 double Diagonal(const JwSpatialIndex::Box& b) {
-    return std::hypot(double(b.maxX) - b.minX, double(b.maxY) - b.minY);
+    return (double(b.maxX) - b.minX) + (double(b.maxY) - b.minY);
 }
 bool Meets(const JwSpatialIndex::Box& b, const JwSpatialIndex::Box& q) {
     return b.minX <= q.maxX && b.maxX >= q.minX && b.minY <= q.maxY && b.maxY >= q.minY;
@@ -94,7 +94,7 @@ bool OnSweep(double t, double s, double w) {
 // down and up that lie on it (chords stay inside the box of their end points).
 void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, double s, double w) {
     const double a = r, bb = r * k;
-    const double ct = std::cos(tilt), st = std::sin(tilt);
+    const double ct = tilt == 0 ? 1 : std::cos(tilt), st = tilt == 0 ? 0 : std::sin(tilt);
     auto point = [&](double t) {
         const double u = a * std::cos(t), v = bb * std::sin(t);
         b.add(cx + u * ct - v * st, cy + u * st + v * ct);
@@ -104,10 +104,22 @@ void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, doub
         s += w;
         w = -w;
     }
-    const double tx = std::atan2(-bb * st, a * ct); // where x is extreme
-    const double ty = std::atan2(bb * ct, a * st);  // where y is extreme
-    for (const double t : {tx, tx + std::numbers::pi, ty, ty + std::numbers::pi})
-        if (full || OnSweep(t, s, w)) point(t);
+    // Where x and where y are extreme; most arcs are not tilted, and then these are the ends of
+    // the axes.
+    const bool tilted = tilt != 0;
+    const double tx = tilted ? std::atan2(-bb * st, a * ct) : 0;
+    const double ty = tilted ? std::atan2(bb * ct, a * st) : std::numbers::pi / 2;
+    const double pi = std::numbers::pi;
+    for (const double t : {tx, tx + pi, ty, ty + pi}) {
+        if (!full && !OnSweep(t, s, w)) continue;
+        if (tilted) {
+            point(t);
+        } else if (t == tx || t == tx + pi) {
+            b.add(cx + (t == tx ? a : -a), cy);
+        } else {
+            b.add(cx, cy + (t == ty ? bb : -bb));
+        }
+    }
     if (!full) {
         point(s);
         point(s + w);

@@ -9,9 +9,9 @@
 // A static packed tree of two levels: the entries of ordinary size sorted by the cell of a
 // 256 × 256 grid over the drawing that holds their box's centre (cells in Hilbert order, draw
 // order within a cell, by one counting pass), cut into leaves of 16 ids with one box per leaf and
-// one per 16 leaves. Chosen over a grid with per-cell lists because an entity is stored once
-// (about 5 bytes an entity: its id plus a sixteenth of a leaf box) and the query walks two short
-// arrays of boxes; a bucket sort keeps the build within a few tens of milliseconds for a million
+// one per 16 leaves; a query walks the group boxes, then the leaf boxes of the groups it meets.
+// Chosen over a grid with per-cell lists because an entity is stored once (about 5 bytes an
+// entity: its id plus a sixteenth of a leaf box) and the query walks two short arrays of boxes; a bucket sort keeps the build within a few tens of milliseconds for a million
 // entities, where a comparison sort of the keys would not. Entities much larger than a grid cell
 // (long lines, large circles, big texts) would swell their leaf's box and so are kept in a short
 // list of their own, each with its box.
@@ -19,8 +19,9 @@
 // What does not depend on the position:
 //  - images: an image whose file is missing or unreadable, or that names none, reports so
 //    wherever it lies (there are few);
-//  - entities whose box is not a number, texts with nothing to draw, arc solids of an unknown
-//    style and temporary points: their result is "nothing to draw" (-2) wherever they lie;
+//  - entities whose box is not a number, texts with nothing to draw and arc solids of an
+//    unknown style: their result is "nothing to draw" (-2) wherever they lie; so is that of a
+//    temporary point in a print;
 //  - texts that come out too small on screen: the device draws them as a dot at their base point
 //    without looking at the window, so they are visited whenever the scale makes them dots.
 

@@ -162,7 +162,8 @@ JwwFixture Scattered(int units) {
         const double ang = uni(0, 2 * kPi);
         AddEntity(r, testing::Line(x, y, x + size * std::cos(ang), y + size * std::sin(ang), a));
         AddEntity(r, TEntJwwEnko{a, x, y, size, uni(0, 2 * kPi), uni(-2 * kPi, 2 * kPi),
-                                 uni(0, kPi), uni(0.1, 1.5), static_cast<uint32_t>(pick(3) == 0)});
+                                 pick(3) == 0 ? 0.0 : uni(0, kPi), uni(0.1, 1.5),
+                                 static_cast<uint32_t>(pick(3) == 0)});
         TEntJwwTen p = testing::Point(x + uni(-5, 5), y + uni(-5, 5), a);
         if (pick(2) == 0) {
             p.att.nPenStyle = kCodePointStyle;
