@@ -16,10 +16,12 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qelt::bench {
 namespace {
@@ -51,6 +53,7 @@ std::vector<Input> Inputs() {
 }
 
 std::map<std::string, int64_t> modelEntities; // by input, from the last open
+std::map<std::string, size_t> indexBytes;     // the spatial indexes' memory, by input
 
 void Open(benchmark::State& state, const Input& in) {
     int64_t entities = 0;
@@ -67,11 +70,30 @@ void Open(benchmark::State& state, const Input& in) {
         }
     }
     if (failed > 0) state.SkipWithError("a drawing did not open");
+    size_t bytes = 0;
+    for (const QString& path : in.paths) {
+        OpenedDrawing d;
+        if (d.open(path)) bytes += d.doc->JW.SpatialIndex().MemoryBytes();
+    }
+    indexBytes[in.name] = bytes;
     modelEntities[in.name] = entities;
     state.SetBytesProcessed(state.iterations() * in.bytes);
     state.counters["entities"] = double(entities);
     state.counters["entities/s"] =
         benchmark::Counter(double(entities), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The spatial index alone, built again on the opened drawings (opening includes it).
+void Index(benchmark::State& state, const Input& in) {
+    std::vector<std::unique_ptr<OpenedDrawing>> opened;
+    for (const QString& path : in.paths) {
+        opened.push_back(std::make_unique<OpenedDrawing>());
+        opened.back()->open(path);
+    }
+    for (auto _ : state) {
+        for (auto& d : opened)
+            d->doc->JW.BuildSpatialIndex();
+    }
 }
 
 void Read(benchmark::State& state, const Input& in) {
@@ -97,21 +119,25 @@ void Floor(benchmark::State& state, const Input& in) {
 // CPU seconds: each side runs on one thread, and CPU time is steadier than wall time on a
 // machine that is busy with other work.
 void PrintSummary(const std::vector<Input>& inputs, const Recorder& rec) {
-    std::printf("\n%-18s %8s %9s %10s %9s %8s %11s %9s %6s %6s\n", "drawing", "MB", "elements",
-                "entities", "open ms", "MB/s", "entities/s", "floor ms", "×floor", "×read");
+    std::printf("\n%-18s %8s %9s %10s %9s %8s %11s %9s %6s %6s %9s %6s %7s\n", "drawing", "MB",
+                "elements", "entities", "open ms", "MB/s", "entities/s", "floor ms", "×floor",
+                "×read", "index ms", "share", "B/ent");
     for (const Input& in : inputs) {
         const double open = rec.Cpu("Open/" + in.name), floor = rec.Cpu("Floor/" + in.name);
         const double read = rec.Cpu("Read/" + in.name);
         if (open <= 0) continue;
         const double mb = double(in.bytes) / 1e6;
         const int64_t ents = modelEntities[in.name];
-        std::printf("%-18s %8.2f %9d %10lld %9.1f %8.0f %11.3g %9.2f %6s %6s\n", in.name.c_str(),
-                    mb, in.fileElements, static_cast<long long>(ents), open * 1e3, mb / open,
-                    double(ents) / open, floor * 1e3, Ratio(open, floor, 1).c_str(),
-                    Ratio(read, floor, 1).c_str());
+        const double index = rec.Cpu("Index/" + in.name);
+        std::printf("%-18s %8.2f %9d %10lld %9.1f %8.0f %11.3g %9.2f %6s %6s %9.1f %5.0f%% %7.1f\n",
+                    in.name.c_str(), mb, in.fileElements, static_cast<long long>(ents), open * 1e3,
+                    mb / open, double(ents) / open, floor * 1e3, Ratio(open, floor, 1).c_str(),
+                    Ratio(read, floor, 1).c_str(), index * 1e3, index / open * 100,
+                    double(indexBytes[in.name]) / double(std::max<int64_t>(ents, 1)));
     }
     std::printf("(×floor: open over reading the bytes and touching each; ×read: the reading "
-                "alone over the same floor)\n");
+                "alone over the same floor; index ms: the spatial index's build, part of the open, "
+                "and its share; B/ent: the index's memory per entity)\n");
     for (Kind k : kAllKinds) {
         const std::string base = std::string("Open/") + KindName(k) + "/";
         std::printf("scaling %s open 1,000,000 / 100,000: %s\n", KindName(k),
@@ -132,6 +158,7 @@ int main(int argc, char** argv) {
         std::printf("input %-18s %9.2f MB in %lld file(s)\n", in.name.c_str(),
                     double(in.bytes) / 1e6, static_cast<long long>(in.paths.size()));
         Register("Open/" + in.name, Open, in);
+        Register("Index/" + in.name, Index, in);
         if (in.jww) Register("Read/" + in.name, Read, in);
         Register("Floor/" + in.name, Floor, in);
     }

@@ -4,6 +4,9 @@
 // QPainter loop drawing what the same redraw put on a recording canvas: the same visible
 // segments, shapes and characters with the same pens and fonts (support/BareReplay.h).
 //
+// Beside it, the same redraw walking every entity of the model (no spatial index): what the
+// index saves.
+//
 // Inputs: generated JWW drawings of 10,000, 100,000 and 1,000,000 elements, the other kinds at
 // 100,000 (see support/SizedDrawings.h), and every real drawing of the samples folder, one
 // benchmark per folder. Prints ms and ns per model entity, the ratio to the floor, the zoomed
@@ -75,17 +78,17 @@ std::string Key(const std::string& name, int zoom) {
     return name + "/zoom" + std::to_string(zoom);
 }
 
-void RedrawBench(benchmark::State& state, const Input& in, int zoom) {
+void RedrawBench(benchmark::State& state, const Input& in, int zoom, bool fullWalk) {
     Loaded& l = Load(in);
     QImage image = ViewImage();
     for (auto& d : l.drawings) {
         SetView(*d, zoom);
-        Redraw(*d, image); // images decoded and fonts loaded before the clock runs
+        Redraw(*d, image, fullWalk); // images decoded and fonts loaded before the clock runs
     }
     for (auto _ : state) {
         for (auto& d : l.drawings) {
             SetView(*d, zoom);
-            Redraw(*d, image);
+            Redraw(*d, image, fullWalk);
         }
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -121,17 +124,18 @@ void FloorBench(benchmark::State& state, const Input& in, int zoom) {
 // CPU seconds: each side runs on one thread, and CPU time is steadier than wall time on a
 // machine that is busy with other work.
 void PrintSummary(const std::vector<Input>& inputs, const Recorder& rec) {
-    std::printf("\n%-16s %6s %10s %10s %9s %9s %9s %7s %7s\n", "drawing", "zoom", "entities",
-                "lines", "chars", "ms", "ns/ent", "floor", "×floor");
+    std::printf("\n%-16s %6s %10s %10s %9s %9s %9s %7s %7s %9s\n", "drawing", "zoom", "entities",
+                "lines", "chars", "ms", "ns/ent", "floor", "×floor", "walk ms");
     for (const Input& in : inputs) {
         for (int zoom : kZooms) {
             const std::string key = Key(in.name, zoom);
             const double t = rec.Cpu("Redraw/" + key), f = rec.Cpu("Floor/" + key);
+            const double w = rec.Cpu("Walk/" + key);
             if (t <= 0) continue;
             const double ents = double(entitiesOf[in.name]);
-            std::printf("%-16s %5d× %10.0f %10zu %9zu %9.1f %9.0f %7.1f %7s\n", in.name.c_str(),
-                        zoom, ents, linesOf[key], charactersOf[key], t * 1e3, t / ents * 1e9,
-                        f * 1e3, Ratio(t, f).c_str());
+            std::printf("%-16s %5d× %10.0f %10zu %9zu %9.1f %9.0f %7.1f %7s %9.1f\n",
+                        in.name.c_str(), zoom, ents, linesOf[key], charactersOf[key], t * 1e3,
+                        t / ents * 1e9, f * 1e3, Ratio(t, f).c_str(), w * 1e3);
         }
         std::printf(
             "%-16s 20× zoom / fit: %s\n", in.name.c_str(),
@@ -159,7 +163,8 @@ int main(int argc, char** argv) {
     for (const Input& in : inputs) {
         for (int zoom : kZooms) {
             const std::string key = Key(in.name, zoom);
-            Register("Redraw/" + key, RedrawBench, in, zoom);
+            Register("Redraw/" + key, RedrawBench, in, zoom, false);
+            Register("Walk/" + key, RedrawBench, in, zoom, true);
             Register("Floor/" + key, FloorBench, in, zoom);
         }
     }

@@ -17,9 +17,9 @@ void SetView(OpenedDrawing& d, double zoom) {
     v.ViewMaxY = s.JwPaperCy + halfH;
 }
 
-void Redraw(OpenedDrawing& d, QImage& image) {
+void Redraw(OpenedDrawing& d, QImage& image, bool fullWalk) {
     QPainterCanvas canvas(&image);
-    DrawFrame(d.doc->JW, d.doc->State().JwAtt, d.view, canvas, &d.images);
+    DrawFrame(d.doc->JW, d.doc->State().JwAtt, d.view, canvas, &d.images, 0, nullptr, {}, fullWalk);
     canvas.end();
 }
 

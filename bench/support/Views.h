@@ -29,8 +29,9 @@ struct OpenedDrawing {
 // The view of the paper fitted into the image, then zoom times closer about the paper's centre.
 void SetView(OpenedDrawing& d, double zoom);
 
-// A full redraw onto the image through the QPainter canvas.
-void Redraw(OpenedDrawing& d, QImage& image);
+// A full redraw onto the image through the QPainter canvas; fullWalk asks every entity of the
+// model instead of those the spatial index names for the view.
+void Redraw(OpenedDrawing& d, QImage& image, bool fullWalk = false);
 
 // What a full redraw puts on the canvas.
 std::vector<RecordedOp> RecordRedraw(OpenedDrawing& d);

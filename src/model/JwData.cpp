@@ -33,6 +33,7 @@ TJwData::TJwData(JwState& state) : state_(state) {
 }
 
 void TJwData::DataFree() {
+    index_ = {};
     RefList = {};
     RefListN = 0;
     state_.Substitutions = {};

@@ -22,6 +22,7 @@
 #include "formats/JwkData.h"
 #include "formats/JwwData.h"
 #include "formats/JwwTypes.h"
+#include "model/JwSpatialIndex.h"
 #include "render/JwState.h"
 #include "util/Geometry.h"
 
@@ -145,6 +146,14 @@ public:
     // Entities per layer (each entry's Lay); one whose layer lies outside 0..255 is not counted.
     void SetGAttLayerCount();
 
+    // --- Spatial index ---
+    // Indexes every draw-order entry by its box, for redraws that visit only what the view
+    // meets. Once per opened file, after GetMinMaxZahyo; a model changed afterwards (or never
+    // indexed) is drawn by a full walk until it is indexed again.
+    // leafSize: see JwSpatialIndex::Build.
+    void BuildSpatialIndex(int leafSize = 16);
+    const JwSpatialIndex& SpatialIndex() const { return index_; }
+
     // --- Extents, reference file ---
     // The drawing's box into the state's JwMinX … JwMaxY (unchanged when there is no entity
     // with a usable coordinate; a single point is widened by 10 on every side).
@@ -162,8 +171,10 @@ public:
     // then lines, arcs, points and texts, each pass in draw order. edf gets one size class per
     // draw-order entry (-1 not drawn, 0 a dot, 1 tiny, 2 small, 3 normal): what picking needs
     // to know of the frame. False, with the picture and edf unfinished, when cancel was set.
+    // With the spatial index built for the model as it stands, only the entries it names for
+    // the device's view are visited, with the same picture and edf; fullWalk visits them all.
     bool GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
-                   const std::atomic<bool>* cancel = nullptr) const;
+                   const std::atomic<bool>* cancel = nullptr, bool fullWalk = false) const;
     // Entry id alone, in colour dcol unless it is 0 (the highlight).
     void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) const;
     // One record each; `lay` is its entry's Lay, the layer whose state greys the pen.
@@ -214,6 +225,9 @@ private:
     // The entity's own pen width, else that of its colour.
     static double PenWidth(const TgraAttribute& att, const TEntJwwAttr& a);
     int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) const;
+    // The three passes of GLDrawALL over the entries ids names (all when null).
+    bool drawPasses(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
+                    const std::atomic<bool>* cancel, const std::vector<int32_t>* ids) const;
 
     // Appends one draw-order entry shown by layer `lay`. False when the model is full.
     bool AddEntNo(int32_t EntType, int32_t EntNo, int32_t SrcBNo, int32_t SrcENo, int32_t lay);
@@ -253,6 +267,7 @@ private:
     JwState& state_;
     QString BindImageFolder;
     int32_t entityLimit_ = kMaxModelEntities;
+    JwSpatialIndex index_;
 };
 
 } // namespace qelt

@@ -130,6 +130,7 @@ void JwDocument::Finish() {
     JW.SetGAttLayer();
     JW.SetGAttLayerCount();
     JW.GetMinMaxZahyo();
+    JW.BuildSpatialIndex();
 }
 
 void JwDocument::PaperFromExtents() {

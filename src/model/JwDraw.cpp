@@ -45,32 +45,53 @@ bool TJwData::IsImageEntry(const TEntJwNo& n) const {
     return n.EntType == JwEntKind::Moji && IsImageText(EntMoji[n.EntNo]);
 }
 
+void TJwData::BuildSpatialIndex(int leafSize) {
+    index_ = JwSpatialIndex::Build(*this, leafSize);
+}
+
 bool TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
-                        const std::atomic<bool>* cancel) const {
+                        const std::atomic<bool>* cancel, bool fullWalk) const {
+    edf.assign(static_cast<size_t>(EntNoN), -1);
+    // The index skips only entries the device would find outside without drawing or changing
+    // anything. Lines and arcs restart the dash continuation before each one while display mode
+    // is on; without it the pattern would run on from a skipped line.
+    const bool indexed = !fullWalk && JwGraph.att().GetDisplayMode() && index_.Covers(EntNoN);
+    std::vector<int32_t> ids;
+    if (indexed && index_.Query(JwGraph, ids))
+        return drawPasses(JwGraph, JwText, edf, cancel, &ids);
+    return drawPasses(JwGraph, JwText, edf, cancel, nullptr);
+}
+
+bool TJwData::drawPasses(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
+                         const std::atomic<bool>* cancel, const std::vector<int32_t>* ids) const {
     const TgraAttribute& att = JwGraph.att();
     const bool dispmode = att.GetDisplayMode();
-    edf.assign(static_cast<size_t>(EntNoN), -1);
     if (dispmode) JwGraph.GLSetDT();
+    const int32_t count = ids ? static_cast<int32_t>(ids->size()) : EntNoN;
+    const auto idAt = [ids](int32_t k) { return ids ? (*ids)[static_cast<size_t>(k)] : k; };
     // Whether to stop: looked at once every few thousand entities, so that a newer frame
     // replaces this one within a few milliseconds at no measurable cost.
-    const auto cancelled = [cancel](int32_t i) {
-        return cancel && (i & 4095) == 0 && cancel->load(std::memory_order_relaxed);
+    const auto cancelled = [cancel](int32_t k) {
+        return cancel && (k & 4095) == 0 && cancel->load(std::memory_order_relaxed);
     };
     // Images lie under solids, and solids under everything else, whatever the file order.
-    for (int32_t i = 0; i < EntNoN; ++i) {
-        if (cancelled(i)) return false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (cancelled(k)) return false;
+        const int32_t i = idAt(k);
         const TEntJwNo& n = EntNo[i];
         if (!IsImageEntry(n) || !EntryVisible(i, att)) continue;
         edf[i] = static_cast<int8_t>(GLDrawImage(JwGraph, dispmode, 0, EntMoji[n.EntNo]));
     }
-    for (int32_t i = 0; i < EntNoN; ++i) {
-        if (cancelled(i)) return false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (cancelled(k)) return false;
+        const int32_t i = idAt(k);
         const TEntJwNo& n = EntNo[i];
         if (n.EntType != JwEntKind::Solid || !EntryVisible(i, att)) continue;
         edf[i] = static_cast<int8_t>(GLDrawSolid(JwGraph, dispmode, 0, EntSolid[n.EntNo], n.Lay));
     }
-    for (int32_t i = 0; i < EntNoN; ++i) {
-        if (cancelled(i)) return false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (cancelled(k)) return false;
+        const int32_t i = idAt(k);
         const TEntJwNo& n = EntNo[i];
         if (n.EntType == JwEntKind::Solid || IsImageEntry(n) || !EntryVisible(i, att)) continue;
         edf[i] = static_cast<int8_t>(DrawEntry(JwGraph, JwText, dispmode, 0, n));

@@ -44,7 +44,7 @@ void PaperBox(const JwState& s, double& x1, double& y1, double& x2, double& y2) 
 
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images, double drawAngDeg,
-                  const std::atomic<bool>* cancel, const PrintOptions& print) {
+                  const std::atomic<bool>* cancel, const PrintOptions& print, bool fullWalk) {
     JwFrame frame;
     frame.view = view;
     frame.DrawAng = drawAngDeg;
@@ -70,7 +70,7 @@ JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport&
         PaperBox(s, x1, y1, x2, y2);
         g.GLBox(x1, y1, x2, y2);
     }
-    frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel);
+    frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel, fullWalk);
     canvas.flush();
     return frame;
 }

@@ -43,8 +43,11 @@ struct JwFrame {
 // frames drawn at the same time); cancel, when set, stops the frame within a few thousand
 // entities. With print.print the frame is drawn as printed (see PrintOptions): on white paper,
 // without the paper frame, auxiliary entities or temporary points, whatever att shows.
+// fullWalk asks every entity of the model, not only those the spatial index names (the same
+// picture, for comparisons).
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images = nullptr, double drawAngDeg = 0,
-                  const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {});
+                  const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {},
+                  bool fullWalk = false);
 
 } // namespace qelt

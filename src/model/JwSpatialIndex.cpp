@@ -1,0 +1,458 @@
+#include "model/JwSpatialIndex.h"
+
+#include "model/JwConvertParts.h"
+#include "model/JwData.h"
+#include "render/GraText.h"
+#include "render/Graph.h"
+#include "util/Geometry.h"
+#include "util/TextUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+namespace qelt {
+namespace {
+
+constexpr int kGridBits = 8; // 256 × 256 cells
+constexpr int kGrid = 1 << kGridBits;
+// An entity wider or taller than this many grid cells goes to the large list.
+constexpr double kLargeCells = 16;
+// The query window is widened by this many pixels: the device puts dots, temporary-point
+// circles (3 pixels) and the smallest point discs (2.1 pixels) around a point in pixels, and
+// rounding in the view rotation and the clipping must not matter.
+constexpr double kPadPixels = 6;
+// When the query window holds this share of the drawing's box, the whole list is walked.
+constexpr double kWalkAllShare = 0.6;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// A box in doubles while it is being built; empty (min > max) until a point is added.
+struct DBox {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    void add(double x, double y) {
+        // NaN makes the box unusable on purpose: such an entity is always visited.
+        if (std::isnan(x) || std::isnan(y)) {
+            minX = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    void addAround(double x, double y, double r) {
+        add(x - r, y - r);
+        add(x + r, y + r);
+    }
+    bool usable() const {
+        return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) &&
+               std::isfinite(maxY) && minX <= maxX && minY <= maxY;
+    }
+};
+
+float Down(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity())
+                                      : f;
+}
+float Up(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity())
+                                      : f;
+}
+JwSpatialIndex::Box ToFloat(const DBox& b) {
+    return {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY)};
+}
+void Widen(JwSpatialIndex::Box& a, const JwSpatialIndex::Box& b) {
+    a.minX = std::min(a.minX, b.minX);
+    a.minY = std::min(a.minY, b.minY);
+    a.maxX = std::max(a.maxX, b.maxX);
+    a.maxY = std::max(a.maxY, b.maxY);
+}
+// Width plus height: at least the diagonal, without a square root.
+double Diagonal(const JwSpatialIndex::Box& b) {
+    return (double(b.maxX) - b.minX) + (double(b.maxY) - b.minY);
+}
+bool Meets(const JwSpatialIndex::Box& b, const JwSpatialIndex::Box& q) {
+    return b.minX <= q.maxX && b.maxX >= q.minX && b.minY <= q.maxY && b.maxY >= q.minY;
+}
+
+// Whether parameter angle t lies on the arc from s sweeping w (0 ≤ w < 2π).
+bool OnSweep(double t, double s, double w) {
+    double d = std::fmod(t - s, kTwoPi);
+    if (d < 0) d += kTwoPi;
+    return d <= w + 1e-12 || d >= kTwoPi - 1e-12;
+}
+
+// The box of the arc's chords: its ends and the points of the ellipse farthest left, right,
+// down and up that lie on it (chords stay inside the box of their end points).
+void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, double s, double w) {
+    const double a = r, bb = r * k;
+    const double ct = tilt == 0 ? 1 : std::cos(tilt), st = tilt == 0 ? 0 : std::sin(tilt);
+    auto point = [&](double t) {
+        const double u = a * std::cos(t), v = bb * std::sin(t);
+        b.add(cx + u * ct - v * st, cy + u * st + v * ct);
+    };
+    const bool full = !(std::fabs(w) < kTwoPi);
+    if (w < 0) {
+        s += w;
+        w = -w;
+    }
+    // Where x and where y are extreme; most arcs are not tilted, and then these are the ends of
+    // the axes.
+    const bool tilted = tilt != 0;
+    const double tx = tilted ? std::atan2(-bb * st, a * ct) : 0;
+    const double ty = tilted ? std::atan2(bb * ct, a * st) : std::numbers::pi / 2;
+    const double pi = std::numbers::pi;
+    for (const double t : {tx, tx + pi, ty, ty + pi}) {
+        if (!full && !OnSweep(t, s, w)) continue;
+        if (tilted) {
+            point(t);
+        } else if (t == tx || t == tx + pi) {
+            b.add(cx + (t == tx ? a : -a), cy);
+        } else {
+            b.add(cx, cy + (t == ty ? bb : -bb));
+        }
+    }
+    if (!full) {
+        point(s);
+        point(s + w);
+    }
+    // The chord points are computed with other roundings.
+    const double slack = 1e-9 * (std::fabs(cx) + std::fabs(cy) + std::fabs(a) + std::fabs(bb));
+    b.addAround(b.minX, b.minY, slack);
+    b.addAround(b.maxX, b.maxY, slack);
+}
+
+// A box round the whole ellipse, whatever its tilt: centre ± r·max(1, |k|).
+void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
+    const double reach = std::fabs(r) * std::max(1.0, std::fabs(k)) * (1 + 1e-6) + 1e-9;
+    b.addAround(cx, cy, reach);
+}
+
+// What an entity asks of the index.
+struct Entry {
+    DBox box;
+    bool always = false;
+    bool text = false;
+    double tinyKey = 0; // texts: below this many pixels per mm the text is a dot
+};
+
+class EntryBoxes {
+public:
+    explicit EntryBoxes(const TJwData& JW) : JW_(JW), att_(JW.State().JwAtt) {}
+
+    Entry of(const TEntJwNo& n) const {
+        Entry e;
+        switch (n.EntType) {
+        case JwEntKind::Line: {
+            const TEntJwwLine& l = JW_.EntLine[n.EntNo];
+            e.box.add(l.start_x, l.start_y);
+            e.box.add(l.end_x, l.end_y);
+            break;
+        }
+        case JwEntKind::Enko:
+            arc(JW_.EntEnko[n.EntNo], e.box);
+            break;
+        case JwEntKind::Ten:
+            point(JW_.EntTen[n.EntNo], e);
+            break;
+        case JwEntKind::Moji:
+            text(JW_.EntMoji[n.EntNo], e);
+            break;
+        case JwEntKind::Solid:
+            solid(JW_.EntSolid[n.EntNo], e);
+            break;
+        default: // never drawn
+            e.box.add(0, 0);
+            break;
+        }
+        if (!e.box.usable()) e.always = true;
+        return e;
+    }
+
+private:
+    void arc(const TEntJwwEnko& a, DBox& b) const {
+        const bool full = a.bZenEnFlg != 0;
+        AddArc(b, a.start_x, a.start_y, a.dHankei, a.dHenpeiRitsu, a.radKatamukiKaku,
+               full ? 0 : a.radKaishiKaku, full ? kTwoPi : a.radEnkoKaku);
+        // A dashed arc too short to show is a dot at its centre, which may lie far from it.
+        if (att_.GetAttrTypseg(a.att.nPenStyle) > 0) b.add(a.start_x, a.start_y);
+    }
+
+    void point(const TEntJwwTen& p, Entry& e) const {
+        const bool marker = p.att.nPenStyle == kCodePointStyle;
+        const double ba = marker ? p.dBairitsu : 1;
+        // Bad scales draw nothing; temporary points draw on screen but not in a print.
+        if (!(ba >= 1e-10) || p.bKariten == 1) e.always = true;
+        const double u = ba <= 1e-8 ? 1 : ba;
+        const double wid =
+            p.att.nPenWidth != 0 ? p.att.nPenWidth * 0.01 : att_.GetAttrColwid(p.att.nPenColor);
+        // The farthest any marker reaches (an arrowhead 7.5 by 1.25 times its scale), a disc
+        // of the colour's point radius, and a print's disc.
+        const double reach =
+            std::max({7.7 * u, att_.GetAttrColten(p.att.nPenColor) + wid / 2,
+                      att_.GetAttrColwid(p.att.nPenColor) * u, wid / 2 + 2 * kPrintDotMm});
+        e.box.addAround(p.start_x, p.start_y, reach);
+    }
+
+    void text(const TEntJwwMoji& m, Entry& e) const {
+        if (IsImageText(m.str)) {
+            e.always = true;
+            return;
+        }
+        const MojiArgs a = MojiArgsOf(m);
+        // A generous guess at the reach of its cells, which the layout confirms without laying
+        // the text out when it holds; otherwise the cells are laid out.
+        const double step = std::fabs(a.w) + std::fabs(m.dKankaku) + std::fabs(a.h);
+        const double guess = 2 * step * (double(m.str.size()) + 2);
+        const double ax = a.w < 0 ? m.end_x : m.start_x, ay = a.w < 0 ? m.end_y : m.start_y;
+        const TextBounds within{ax - guess, ay - guess, ax + guess, ay + guess};
+        const std::optional<TextBounds> cells = TextCellBounds(
+            m.start_x, m.start_y, m.end_x, m.end_y, a.h, a.w, m.dKankaku, a.Ftyp, a.font, m.str,
+            JW_.State(), JW_.GroupScale(m.att.nGLayer), std::isfinite(guess) ? &within : nullptr);
+        if (!cells) {
+            e.always = true; // nothing to draw (-2) wherever it lies
+            return;
+        }
+        e.box.add(cells->minX, cells->minY);
+        e.box.add(cells->maxX, cells->maxY);
+        e.box.add(m.start_x, m.start_y);
+        e.box.add(m.end_x, m.end_y);
+        e.text = true;
+        e.tinyKey = std::min(std::fabs(a.h), std::fabs(AnsiTextWidth(m.str, a.w, m.dKankaku)));
+    }
+
+    void solid(const TEntJwwSolid& s, Entry& e) const {
+        const int sty = s.att.nPenStyle;
+        if (sty <= 100) {
+            e.box.add(s.start_x, s.start_y);
+            e.box.add(s.end_x, s.end_y);
+            e.box.add(s.DPoint2_x, s.DPoint2_y);
+            e.box.add(s.DPoint3_x, s.DPoint3_y);
+            return;
+        }
+        if (sty != 101 && sty != 105 && sty != 106 && sty != 111) {
+            e.always = true; // an unknown style draws nothing
+            return;
+        }
+        // Centre, radius, flatness, tilt, start, sweep and the style's extra value.
+        const double cx = s.start_x, cy = s.start_y, r = s.end_x, k = s.end_y;
+        const double tilt = s.DPoint2_x, sa = s.DPoint2_y, da = s.DPoint3_x, zf = s.DPoint3_y;
+        AddEllipseReach(e.box, cx, cy, r, k);
+        if (sty == 106 || sty == 105) {
+            const double ki = sty == 106 ? (zf == 0 ? 1 : (r * k - r) / zf + 1) : k;
+            AddEllipseReach(e.box, cx, cy, zf, ki);
+        }
+        if (sty == 101) {
+            double sx = 0, sy = 0, ex = 0, ey = 0, kx = 0, ky = 0;
+            EllipseArcCorners(cx, cy, r, k, sa, da, tilt, sx, sy, ex, ey, kx, ky);
+            e.box.add(kx, ky);
+        }
+    }
+
+    const TJwData& JW_;
+    const TgraAttribute& att_;
+};
+
+// Hilbert index of cell (x, y) in a kGrid × kGrid grid: neighbouring cells get near numbers.
+uint32_t HilbertCell(uint32_t x, uint32_t y) {
+    uint32_t d = 0;
+    for (uint32_t s = kGrid / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) > 0 ? 1 : 0;
+        const uint32_t ry = (y & s) > 0 ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - x;
+                y = s - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+uint32_t CellOf(double v, double min, double size) {
+    const double c = (v - min) / size * kGrid;
+    if (!(c > 0)) return 0;
+    return static_cast<uint32_t>(std::min(c, double(kGrid - 1)));
+}
+
+} // namespace
+
+JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
+    JwSpatialIndex ix;
+    ix.leaf_ = static_cast<size_t>(std::clamp(leafSize, 1, 256));
+    const size_t kLeaf = ix.leaf_;
+    const int32_t n = JW.EntNoN;
+    ix.count_ = n;
+    ix.built_ = true;
+    const EntryBoxes boxes(JW);
+
+    // First the boxes, the drawing's box and the texts' dot thresholds.
+    std::vector<Box> fbox(static_cast<size_t>(n));
+    std::vector<uint8_t> where(static_cast<size_t>(n), 0); // 0 tree, 1 large, 2 always
+    std::vector<std::pair<float, int32_t>> tiny;
+    DBox all;
+    for (int32_t i = 0; i < n; ++i) {
+        const Entry e = boxes.of(JW.EntNo[i]);
+        if (e.always) {
+            where[i] = 2;
+            ix.always_.push_back(i);
+            continue;
+        }
+        fbox[i] = ToFloat(e.box);
+        all.add(e.box.minX, e.box.minY);
+        all.add(e.box.maxX, e.box.maxY);
+        if (e.text) tiny.emplace_back(Up(e.tinyKey), i);
+    }
+    if (!all.usable()) all.add(0, 0);
+    ix.all_ = ToFloat(all);
+    const double w = std::max(all.maxX - all.minX, 1e-9);
+    const double h = std::max(all.maxY - all.minY, 1e-9);
+    const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
+
+    // The grid cells in Hilbert order, by one counting pass that keeps draw order in a cell.
+    std::vector<uint16_t> cell(static_cast<size_t>(n), 0);
+    std::vector<int32_t> start(size_t(kGrid) * kGrid + 1, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        if (where[i] != 0) continue;
+        const Box& b = fbox[i];
+        if (double(b.maxX) - b.minX > largeW || double(b.maxY) - b.minY > largeH) {
+            where[i] = 1;
+            ix.largeIds_.push_back(i);
+            ix.largeBoxes_.push_back(b);
+            continue;
+        }
+        ix.treeDiagonal_ = std::max(ix.treeDiagonal_, Up(Diagonal(b)));
+        const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
+        cell[i] =
+            static_cast<uint16_t>(HilbertCell(CellOf(cx, all.minX, w), CellOf(cy, all.minY, h)));
+        ++start[cell[i] + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    ix.ids_.resize(static_cast<size_t>(start.back()));
+    for (int32_t i = 0; i < n; ++i)
+        if (where[i] == 0) ix.ids_[static_cast<size_t>(start[cell[i]]++)] = i;
+
+    // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
+    ix.leaves_.reserve((ix.ids_.size() + kLeaf - 1) / kLeaf);
+    for (size_t k = 0; k < ix.ids_.size(); k += kLeaf) {
+        Box b = fbox[ix.ids_[k]];
+        for (size_t j = k + 1; j < std::min(k + kLeaf, ix.ids_.size()); ++j)
+            Widen(b, fbox[ix.ids_[j]]);
+        ix.leaves_.push_back(b);
+    }
+    for (size_t k = 0; k < ix.leaves_.size(); k += kLeaf) {
+        Box b = ix.leaves_[k];
+        for (size_t j = k + 1; j < std::min(k + kLeaf, ix.leaves_.size()); ++j)
+            Widen(b, ix.leaves_[j]);
+        ix.groups_.push_back(b);
+    }
+
+    std::sort(tiny.begin(), tiny.end());
+    ix.tinyKeys_.reserve(tiny.size());
+    ix.tinyIds_.reserve(tiny.size());
+    for (const auto& [key, id] : tiny) {
+        ix.tinyKeys_.push_back(key);
+        ix.tinyIds_.push_back(id);
+    }
+    return ix;
+}
+
+void JwSpatialIndex::QueryBox(double x1, double y1, double x2, double y2, std::vector<int32_t>& ids,
+                              bool turned) const {
+    ids.clear();
+    const size_t kLeaf = leaf_;
+    const Box q{Down(std::min(x1, x2)), Down(std::min(y1, y2)), Up(std::max(x1, x2)),
+                Up(std::max(y1, y2))};
+    // A turned view culls solids, markers and characters by the box of their turned corners,
+    // which reaches past the turned shape by less than the shape's diagonal.
+    const float pad = turned ? Up(double(treeDiagonal_) * 1.01) : 0.0f;
+    const Box qt{Down(double(q.minX) - pad), Down(double(q.minY) - pad), Up(double(q.maxX) + pad),
+                 Up(double(q.maxY) + pad)};
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        if (!Meets(groups_[g], qt)) continue;
+        const size_t lastLeaf = std::min((g + 1) * kLeaf, leaves_.size());
+        for (size_t l = g * kLeaf; l < lastLeaf; ++l) {
+            if (!Meets(leaves_[l], qt)) continue;
+            const size_t last = std::min((l + 1) * kLeaf, ids_.size());
+            ids.insert(ids.end(), ids_.begin() + long(l * kLeaf), ids_.begin() + long(last));
+        }
+    }
+    for (size_t k = 0; k < largeIds_.size(); ++k) {
+        Box b = largeBoxes_[k];
+        if (turned) {
+            const double d = Diagonal(b) * 1.01;
+            b = {Down(b.minX - d), Down(b.minY - d), Up(b.maxX + d), Up(b.maxY + d)};
+        }
+        if (Meets(b, q)) ids.push_back(largeIds_[k]);
+    }
+    ids.insert(ids.end(), always_.begin(), always_.end());
+    std::sort(ids.begin(), ids.end());
+}
+
+bool JwSpatialIndex::Query(const TGraph& g, std::vector<int32_t>& ids) const {
+    const JwViewport& v = g.view();
+    const double scale = v.ViewScale;
+    if (!built_ || !(scale > 0) || !std::isfinite(scale)) return false;
+    // The window in drawing coordinates: the view window turned back about the view's axis.
+    const double pad = kPadPixels / scale;
+    const double c = std::cos(-g.AxisAn), s = std::sin(-g.AxisAn);
+    const bool turned = g.IsRotated();
+    DBox q;
+    for (const double x : {v.ViewMinX - pad, v.ViewMaxX + pad}) {
+        for (const double y : {v.ViewMinY - pad, v.ViewMaxY + pad}) {
+            if (!turned) {
+                q.add(x, y);
+                continue;
+            }
+            const double dx = x - g.AxisOx, dy = y - g.AxisOy;
+            q.add(g.AxisOx + dx * c - dy * s, g.AxisOy + dx * s + dy * c);
+        }
+    }
+    if (!q.usable()) return false;
+    // Rounding in the rotation.
+    const double slack =
+        1e-9 * (std::fabs(q.minX) + std::fabs(q.maxX) + std::fabs(q.minY) + std::fabs(q.maxY)) +
+        pad;
+    q.addAround(q.minX, q.minY, slack);
+    q.addAround(q.maxX, q.maxY, slack);
+    // A view that takes in most of the drawing visits nearly everything anyway.
+    const double areaAll = (double(all_.maxX) - all_.minX) * (double(all_.maxY) - all_.minY);
+    const double ix = std::min(q.maxX, double(all_.maxX)) - std::max(q.minX, double(all_.minX));
+    const double iy = std::min(q.maxY, double(all_.maxY)) - std::max(q.minY, double(all_.minY));
+    if (ix > 0 && iy > 0 && ix * iy >= kWalkAllShare * areaAll) return false;
+
+    QueryBox(q.minX, q.minY, q.maxX, q.maxY, ids, turned);
+    // Texts that come out as dots, wherever they lie.
+    const double dotBelow = g.DrawMinTen / scale * (1 + 1e-6);
+    const auto end = std::upper_bound(tinyKeys_.begin(), tinyKeys_.end(), dotBelow);
+    const size_t tinyN = static_cast<size_t>(end - tinyKeys_.begin());
+    if (tinyN > 0) {
+        const size_t before = ids.size();
+        ids.insert(ids.end(), tinyIds_.begin(), tinyIds_.begin() + long(tinyN));
+        std::sort(ids.begin() + long(before), ids.end());
+        std::inplace_merge(ids.begin(), ids.begin() + long(before), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+    if (ids.size() > size_t(count_) / 2) return false;
+    return true;
+}
+
+size_t JwSpatialIndex::MemoryBytes() const {
+    return sizeof(*this) + ids_.capacity() * sizeof(int32_t) + leaves_.capacity() * sizeof(Box) +
+           groups_.capacity() * sizeof(Box) + largeIds_.capacity() * sizeof(int32_t) +
+           largeBoxes_.capacity() * sizeof(Box) + always_.capacity() * sizeof(int32_t) +
+           tinyKeys_.capacity() * sizeof(float) + tinyIds_.capacity() * sizeof(int32_t);
+}
+
+} // namespace qelt
