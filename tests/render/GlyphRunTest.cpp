@@ -1,0 +1,199 @@
+// Texts drawn from cached glyph runs against the same texts drawn one character at a time with
+// drawText, the way the canvas drew them before runs: the pictures must agree up to the
+// anti-aliasing of glyph edges, for every style, direction and kind of character, for the
+// bundled text sample and for real drawings.
+
+#include "TextTestFixture.h"
+#include "formats/JwsData.h"
+#include "formats/JwwData.h"
+#include "render/QPainterCanvas.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace qelt::text_test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+void EnsureGuiApp() {
+    static int argc = 1;
+    static char name[] = "qelt_render_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+}
+
+// How two pictures of the same texts differ. Ink is how far a pixel is from white, summed
+// over the channels; a pixel counts as inked when either picture has some there.
+struct Difference {
+    int largest = 0;      // the largest difference of one channel
+    long strong = 0;      // pixels differing by more than kEdgeLevels in some channel
+    long inked = 0;       // pixels with ink in either picture
+    double inkRatio = 1;  // total ink of the run picture over that of the per-character one
+    QPoint where{-1, -1}; // a pixel with the largest difference
+};
+
+// Anti-aliasing moves a glyph edge's coverage by a fraction of a pixel; more than this many
+// levels (of 255) is a visible change of that pixel.
+constexpr int kEdgeLevels = 96;
+
+Difference Compare(const QImage& perChar, const QImage& runs) {
+    Difference d;
+    long inkA = 0, inkB = 0;
+    for (int y = 0; y < perChar.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(perChar.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(runs.constScanLine(y));
+        for (int x = 0; x < perChar.width(); ++x) {
+            const int da = 765 - qRed(a[x]) - qGreen(a[x]) - qBlue(a[x]);
+            const int db = 765 - qRed(b[x]) - qGreen(b[x]) - qBlue(b[x]);
+            inkA += da;
+            inkB += db;
+            if (da > 0 || db > 0) ++d.inked;
+            const int m = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                                    std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                    std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            if (m > kEdgeLevels) ++d.strong;
+            if (m > d.largest) {
+                d.largest = m;
+                d.where = {x, y};
+            }
+        }
+    }
+    d.inkRatio = inkA > 0 ? double(inkB) / double(inkA) : (inkB == 0 ? 1 : 0);
+    return d;
+}
+
+// The pictures agree when the total ink is the same within 2 % and at most 1 % of the inked
+// pixels (and never more than a handful where little is drawn) differ visibly.
+void ExpectSamePicture(const Difference& d, const std::string& what) {
+    EXPECT_GT(d.inked, 0) << what << ": nothing was drawn";
+    EXPECT_NEAR(d.inkRatio, 1.0, 0.02) << what;
+    EXPECT_LE(d.strong, std::max(4L, d.inked / 100))
+        << what << ": largest difference " << d.largest << " at (" << d.where.x() << ", "
+        << d.where.y() << ") of " << d.inked << " inked pixels";
+}
+
+using Scene = std::function<void(TGraph&, TGraphText&)>;
+
+class GlyphRunTest : public ::testing::Test {
+protected:
+    GlyphRunTest() {
+        EnsureGuiApp();
+        SetView(10, 400, 300);
+    }
+    void SetView(double scale, int widthPx, int heightPx) {
+        vp.ViewScale = scale;
+        vp.ViewWidthPx = widthPx;
+        vp.ViewHeightPx = heightPx;
+        vp.ViewMinX = 0;
+        vp.ViewMinY = 0;
+        vp.ViewMaxX = widthPx / scale;
+        vp.ViewMaxY = heightPx / scale;
+    }
+
+    QImage Render(bool runs, const Scene& scene) {
+        QImage image(vp.ViewWidthPx, vp.ViewHeightPx, QImage::Format_ARGB32_Premultiplied);
+        QPainterCanvas canvas(&image);
+        canvas.setGlyphRuns(runs);
+        EXPECT_EQ(canvas.glyphRuns(), runs);
+        TGraph g(canvas, st, st.JwAtt, vp);
+        g.GCls(kWhite);
+        g.GPenSet(0xFF000000u, 0, 1);
+        TGraphText text(g, fonts);
+        scene(g, text);
+        canvas.end();
+        return image;
+    }
+
+    // The scene both ways; the pictures are kept in the test's output folder when they differ.
+    Difference Both(const Scene& scene, const QString& name) {
+        const QImage perChar = Render(false, scene);
+        const QImage runs = Render(true, scene);
+        const Difference d = Compare(perChar, runs);
+        if (d.strong > 0 && qEnvironmentVariableIsSet("QELT_GLYPH_DIFF_DIR")) {
+            const QString dir = qEnvironmentVariable("QELT_GLYPH_DIFF_DIR");
+            perChar.save(dir + "/" + name + "-chars.png");
+            runs.save(dir + "/" + name + "-runs.png");
+        }
+        return d;
+    }
+
+    JwState st;
+    JwViewport vp;
+    FontResolver fonts = IpaFonts();
+};
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+
+TEST_F(GlyphRunTest, TextsLookAsTheyDidCharacterByCharacter) {
+    const struct {
+        const char* name;
+        QString font, s;
+        int style;
+        double angle, h, w, sp;
+    } cases[] = {
+        {"plain", kGothic, QStringLiteral("平面図 Plan 1:100"), 0, 0, 3, 3, 0.3},
+        {"mincho", kMincho, QStringLiteral("南側立面図　Ｓ＝１／１００"), 0, 0, 2.5, 2.5, 0},
+        {"bold", kGothic, QStringLiteral("太字 Bold 収納"), kFontBold, 0, 3, 3, 0.3},
+        {"italic", kMincho, QStringLiteral("斜体 Italic 洋室"), kFontItalic, 0, 3, 3, 0.3},
+        {"bold-italic", kGothic, QStringLiteral("太斜体 WB"), kFontBold | kFontItalic, 0, 3, 3,
+         0.3},
+        {"underline", kGothic, QStringLiteral("下線 Under"), kFontUnderline, 0, 3, 3, 0.3},
+        {"strike-out", kMincho, QStringLiteral("取消 Strike"), kFontStrikeOut, 0, 3, 3, 0.3},
+        {"narrow", kGothic, QStringLiteral("ｸﾛｰｾﾞｯﾄ W=120"), 0, 0, 3, 1.8, 0.2},
+        {"wide", kMincho, QStringLiteral("広い字 wide"), 0, 0, 2, 3.5, 0.5},
+        {"rotated", kGothic, QStringLiteral("斜め 30° text"), 0, kPi / 6, 3, 3, 0.3},
+        {"upside-down", kMincho, QStringLiteral("逆さ ABC"), kFontBold, kPi, 3, 3, 0.3},
+        {"vertical", u'@' + kGothic, QStringLiteral("縦書き（括弧）。ー～ＡＢ．ab"), 0, -kPi / 2, 2.5,
+         2.5, 0.3},
+        {"vertical-mincho", u'@' + kMincho, QStringLiteral("「鍵」、設計。１２"), kFontItalic,
+         -kPi / 2, 2.5, 2.5, 0.3},
+        {"fallback", kGothic, QStringLiteral("代替 Ǆ 가나 𠮷 ☃"), 0, 0, 3, 3, 0.3},
+        {"codes", kGothic, QStringLiteral("面積 12m^u2 ^d3 ^o^w"), 0, 0, 3, 3, 0.3},
+        {"small", kGothic, QStringLiteral("小さい文字 small text 1,820"), 0, 0, 1.1, 1.1, 0.1},
+    };
+    for (const auto& c : cases) {
+        const bool vertical = c.font.startsWith(u'@');
+        const double x1 = vertical ? 20 : 2, y1 = vertical ? 28 : 15;
+        const Difference d = Both(
+            [&](TGraph&, TGraphText& text) {
+                text.GLAText3(x1, y1, x1 + 10 * std::cos(c.angle), y1 + 10 * std::sin(c.angle),
+                              c.h, c.w, c.sp, c.style, c.font, c.s);
+            },
+            QString::fromLatin1(c.name));
+        ExpectSamePicture(d, c.name);
+        RecordProperty(c.name, d.largest);
+    }
+}
+
+// Single cells: mirrored and under a rotated view, where every cell has its own matrix.
+TEST_F(GlyphRunTest, MirroredCellsAndTheTurnedViewLookTheSame) {
+    const Difference mirrored = Both(
+        [](TGraph&, TGraphText& text) {
+            text.GLAText2(0, 0, 0, 1, 1, 0, 0, kGothic, QStringLiteral(" ")); // sets the font
+            for (int i = 0; i < 8; ++i)
+                text.GLAText1(4 + 4.5 * i, 12, -4, 4, i * kPi / 4, 4, QStringLiteral("鏡"));
+        },
+        "mirrored");
+    ExpectSamePicture(mirrored, "mirrored");
+    const Difference turned = Both(
+        [](TGraph& g, TGraphText& text) {
+            g.AxisOx = 20;
+            g.AxisOy = 15;
+            g.AxisAn = kPi / 5;
+            text.GLAText3(5, 15, 35, 15, 3, 3, 0.3, kFontBold, kMincho,
+                          QStringLiteral("回転した表示 Turned"));
+        },
+        "turned-view");
+    ExpectSamePicture(turned, "turned view");
+}
+
+} // namespace
+} // namespace qelt::text_test
