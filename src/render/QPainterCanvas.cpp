@@ -97,7 +97,7 @@ std::span<const GlyphCache::Glyph> GlyphCache::glyphs(Face& face, char32_t c) {
         it = face.chars.insert(c, {first, int(glyphs_.size())});
     }
     return std::span<const Glyph>(glyphs_).subspan(size_t(it->first),
-                                                  size_t(it->second - it->first));
+                                                   size_t(it->second - it->first));
 }
 
 GlyphRunPlacement::GlyphRunPlacement(const Affine& g, const Affine& canvas, double scale)

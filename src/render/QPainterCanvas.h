@@ -14,8 +14,8 @@
 #include <QRawFont>
 #include <QTransform>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "render/QPainterCanvas.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,9 +56,9 @@ Difference Compare(const QImage& perChar, const QImage& runs) {
             inkA += da;
             inkB += db;
             if (da > 0 || db > 0) ++d.inked;
-            const int m = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
-                                    std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                    std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            const int m =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
             if (m > kEdgeLevels) ++d.strong;
             if (m > d.largest) {
                 d.largest = m;
@@ -151,8 +152,8 @@ TEST_F(GlyphRunTest, TextsLookAsTheyDidCharacterByCharacter) {
         {"wide", kMincho, QStringLiteral("広い字 wide"), 0, 0, 2, 3.5, 0.5},
         {"rotated", kGothic, QStringLiteral("斜め 30° text"), 0, kPi / 6, 3, 3, 0.3},
         {"upside-down", kMincho, QStringLiteral("逆さ ABC"), kFontBold, kPi, 3, 3, 0.3},
-        {"vertical", u'@' + kGothic, QStringLiteral("縦書き（括弧）。ー～ＡＢ．ab"), 0, -kPi / 2, 2.5,
-         2.5, 0.3},
+        {"vertical", u'@' + kGothic, QStringLiteral("縦書き（括弧）。ー～ＡＢ．ab"), 0, -kPi / 2,
+         2.5, 2.5, 0.3},
         {"vertical-mincho", u'@' + kMincho, QStringLiteral("「鍵」、設計。１２"), kFontItalic,
          -kPi / 2, 2.5, 2.5, 0.3},
         {"fallback", kGothic, QStringLiteral("代替 Ǆ 가나 𠮷 ☃"), 0, 0, 3, 3, 0.3},
@@ -164,8 +165,8 @@ TEST_F(GlyphRunTest, TextsLookAsTheyDidCharacterByCharacter) {
         const double x1 = vertical ? 20 : 2, y1 = vertical ? 28 : 15;
         const Difference d = Both(
             [&](TGraph&, TGraphText& text) {
-                text.GLAText3(x1, y1, x1 + 10 * std::cos(c.angle), y1 + 10 * std::sin(c.angle),
-                              c.h, c.w, c.sp, c.style, c.font, c.s);
+                text.GLAText3(x1, y1, x1 + 10 * std::cos(c.angle), y1 + 10 * std::sin(c.angle), c.h,
+                              c.w, c.sp, c.style, c.font, c.s);
             },
             QString::fromLatin1(c.name));
         ExpectSamePicture(d, c.name);
@@ -193,6 +194,109 @@ TEST_F(GlyphRunTest, MirroredCellsAndTheTurnedViewLookTheSame) {
         },
         "turned-view");
     ExpectSamePicture(turned, "turned view");
+}
+
+// --- Drawings ----------------------------------------------------------------------------
+
+// The texts of a drawing (JWW) or figure (JWS), without image texts; none when it cannot be
+// read.
+QList<TEntJwwMoji> TextsOf(const QString& path) {
+    QList<TEntJwwMoji> texts;
+    QTemporaryDir images;
+    const auto collect = [&](const JwEntityLists& d) {
+        for (int i = 0; i < d.EntMojiN; ++i)
+            if (!IsImageText(d.EntMoji[i].str)) texts << d.EntMoji[i];
+    };
+    if (path.endsWith(u".jww", Qt::CaseInsensitive)) {
+        TJwwData d;
+        d.BindImageFolder = images.path() + "/";
+        d.BindImageExr = true;
+        d.FileIn(path);
+        collect(d);
+    } else {
+        TJwsData d;
+        d.BindImageFolder = images.path() + "/";
+        d.BindImageExr = true;
+        d.FileIn(path);
+        collect(d);
+    }
+    return texts;
+}
+
+// Every text of the drawing as the drawing dispatch hands it over: a vertical text swaps its
+// height and width and writes vertically; the text type's ten-thousands give the style.
+void DrawTexts(TGraph& g, TGraphText& text, const QList<TEntJwwMoji>& texts) {
+    for (const TEntJwwMoji& e : texts) {
+        const bool vertical = (e.att.sFlg & 0x20) != 0;
+        const uint32_t type = e.nMojiShu;
+        const int style = type >= 30000 ? 3 : type >= 20000 ? 1 : type >= 10000 ? 2 : 0;
+        g.GPenSet(0xFF000000u, 0, 1);
+        text.GLAText3(e.start_x, e.start_y, e.end_x, e.end_y, vertical ? e.dSizeX : e.dSizeY,
+                      vertical ? e.dSizeY : e.dSizeX, e.dKankaku, style,
+                      vertical ? u'@' + e.strFontName : e.strFontName, e.str);
+    }
+}
+
+class GlyphRunDrawings : public GlyphRunTest {
+protected:
+    // The drawing's texts in a 1600 × 1130 view fitting their start points, and at four times
+    // that scale about their middle, where most texts are legible.
+    void ExpectSameTexts(const QString& path) {
+        const QList<TEntJwwMoji> texts = TextsOf(path);
+        ASSERT_FALSE(texts.isEmpty()) << path.toStdString() << " has no texts";
+        double minX = texts[0].start_x, maxX = minX, minY = texts[0].start_y, maxY = minY;
+        double tallest = 0; // a view at least 30 texts high, for a drawing of few texts
+        for (const TEntJwwMoji& e : texts) {
+            tallest = std::max({tallest, std::fabs(e.dSizeX), std::fabs(e.dSizeY)});
+            minX = std::min(minX, e.start_x);
+            maxX = std::max(maxX, e.start_x);
+            minY = std::min(minY, e.start_y);
+            maxY = std::max(maxY, e.start_y);
+        }
+        const int wPx = 1600, hPx = 1130;
+        const double least = std::max(30 * tallest, 1.0);
+        const double fit =
+            std::min(wPx / std::max(maxX - minX, least), hPx / std::max(maxY - minY, least)) * 0.9;
+        for (const double zoom : {1.0, 4.0}) {
+            const double scale = fit * zoom;
+            const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+            vp.ViewScale = scale;
+            vp.ViewWidthPx = wPx;
+            vp.ViewHeightPx = hPx;
+            vp.ViewMinX = cx - wPx / 2 / scale;
+            vp.ViewMaxX = cx + wPx / 2 / scale;
+            vp.ViewMinY = cy - hPx / 2 / scale;
+            vp.ViewMaxY = cy + hPx / 2 / scale;
+            const QString name = QFileInfo(path).completeBaseName() + "-x" + QString::number(zoom);
+            const Difference d =
+                Both([&](TGraph& g, TGraphText& text) { DrawTexts(g, text, texts); }, name);
+            ExpectSamePicture(d, name.toStdString());
+            RecordProperty(name.toStdString(), d.largest);
+        }
+    }
+};
+
+TEST_F(GlyphRunDrawings, TheBundledTextSample) {
+    const QString path = QStringLiteral(QELT_BUNDLED_SAMPLES_DIR "/legend-texts.jww");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no bundled text sample at " << path.toStdString();
+    ExpectSameTexts(path);
+}
+
+// A few real drawings and figures with many texts of every kind, when they are there.
+TEST_F(GlyphRunDrawings, RealDrawings) {
+    const QString names[] = {
+        QStringLiteral("jww/木造平面例.jww"), QStringLiteral("jww/Ａマンション平面例.jww"),
+        QStringLiteral("jww/サンプル.jww"), QStringLiteral("jws/立面__親綱文字.jws")};
+    int found = 0;
+    for (const QString& name : names) {
+        const QString path = QStringLiteral(QELT_SAMPLES_DIR "/") + name;
+        if (!QFileInfo::exists(path)) continue;
+        ++found;
+        SCOPED_TRACE(name.toStdString());
+        ExpectSameTexts(path);
+    }
+    if (found == 0) GTEST_SKIP() << "no real drawings at " QELT_SAMPLES_DIR;
 }
 
 } // namespace
