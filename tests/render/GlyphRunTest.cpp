@@ -8,14 +8,18 @@
 #include "formats/JwwData.h"
 #include "render/QPainterCanvas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 namespace qelt::text_test {
 namespace {
@@ -194,6 +198,109 @@ TEST_F(GlyphRunTest, MirroredCellsAndTheTurnedViewLookTheSame) {
         },
         "turned-view");
     ExpectSamePicture(turned, "turned view");
+}
+
+// --- The glyph cache and the backends -----------------------------------------------------
+
+TEST(GlyphCache, CharactersTheFamilyLacksComeFromTheFallbackFont) {
+    EnsureGuiApp();
+    GlyphCache cache;
+    GlyphCache::Face& face = cache.face(CanvasFont{"IPAGothic", 20, 0});
+    const struct {
+        char32_t c;
+        bool own; // drawn with IPAGothic itself
+    } cases[] = {{U'漢', true}, {U'A', true}, {U'가', false}, {U'Ǆ', false}};
+    for (const auto& c : cases) {
+        const std::span<const GlyphCache::Glyph> glyphs = cache.glyphs(face, c.c);
+        ASSERT_EQ(glyphs.size(), 1u) << uint32_t(c.c);
+        EXPECT_NE(glyphs[0].index, 0u) << uint32_t(c.c) << " has a glyph of its own";
+        EXPECT_EQ(cache.rawFont(glyphs[0].font).familyName() == u"IPAGothic", c.own)
+            << uint32_t(c.c) << " drawn with "
+            << cache.rawFont(glyphs[0].font).familyName().toStdString();
+        // The glyph stands on the family's base line whichever font draws it.
+        EXPECT_NEAR(glyphs[0].pos.y(), face.ascent, 1e-9) << uint32_t(c.c);
+    }
+    EXPECT_TRUE(cache.glyphs(face, U' ').size() <= 1);
+    EXPECT_EQ(GlyphCache::singleCodePoint(u"𠮷"), std::optional<char32_t>(U'𠮷'));
+    EXPECT_EQ(GlyphCache::singleCodePoint(u"ab"), std::nullopt);
+    EXPECT_EQ(GlyphCache::singleCodePoint(u""), std::nullopt);
+}
+
+// Faces are kept per family, style and whole pixel size; past its bound the cache starts
+// again, and what it answers afterwards is still right.
+TEST(GlyphCache, StaysBoundedAndRightPastItsBound) {
+    EnsureGuiApp();
+    GlyphCache cache;
+    GlyphCache::Face& first = cache.face(CanvasFont{"IPAMincho", 12.4, kFontBold});
+    EXPECT_EQ(first.whole, 12);
+    EXPECT_TRUE(first.font.bold());
+    EXPECT_EQ(&cache.face(CanvasFont{"IPAMincho", 11.6, kFontBold | kFontUnderline}), &first)
+        << "underline is not part of a face; 11.6 rounds to 12";
+    const std::vector<GlyphCache::Glyph> before(cache.glyphs(first, U'字').begin(),
+                                                cache.glyphs(first, U'字').end());
+    for (int size = 1; size <= 300; ++size) { // the bound is 256 faces
+        GlyphCache::Face& f = cache.face(CanvasFont{"IPAGothic", double(size), 0});
+        ASSERT_EQ(f.whole, size);
+        ASSERT_FALSE(cache.glyphs(f, U'図').empty());
+    }
+    EXPECT_LE(cache.rawFontCount(), 256) << "raw fonts are dropped with their faces";
+    GlyphCache::Face& again = cache.face(CanvasFont{"IPAMincho", 12, kFontBold});
+    const std::span<const GlyphCache::Glyph> after = cache.glyphs(again, U'字');
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0].index, before[0].index);
+    EXPECT_EQ(after[0].pos, before[0].pos);
+}
+
+// SVG and PDF keep drawing characters with drawText, which writes them as text.
+TEST(GlyphRunBackends, OnlyImagesDrawGlyphRuns) {
+    EnsureGuiApp();
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QBuffer svgBuffer, pdfBuffer;
+    svgBuffer.open(QIODevice::WriteOnly);
+    pdfBuffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&svgBuffer);
+    svg.setSize(QSize(10, 10));
+    QPdfWriter pdf(&pdfBuffer);
+    const struct {
+        const char* name;
+        QPaintDevice* device;
+        bool runs;
+    } cases[] = {{"image", &image, true}, {"svg", &svg, false}, {"pdf", &pdf, false}};
+    for (const auto& c : cases) {
+        QPainterCanvas canvas(c.device);
+        EXPECT_EQ(canvas.glyphRuns(), c.runs) << c.name;
+        canvas.setGlyphRuns(true);
+        EXPECT_EQ(canvas.glyphRuns(), c.runs) << c.name;
+    }
+}
+
+// Two threads drawing at once, each on its own canvas, get the picture one thread gets alone.
+TEST_F(GlyphRunTest, TwoThreadsDrawTheSamePictureAtOnce) {
+    const Scene scene = [](TGraph&, TGraphText& text) {
+        for (int i = 0; i < 20; ++i)
+            text.GLAText3(1, 1 + 1.4 * i, 11, 1 + 1.4 * i + i * 0.3, 1.2 + 0.1 * i, 1.2, 0.1, i % 4,
+                          i % 2 ? kGothic : kMincho,
+                          QStringLiteral("並行 %1 描画 가 Ǆ テキスト").arg(i));
+    };
+    const QImage alone = Render(true, scene);
+    QImage a, b;
+    JwState st2;
+    std::thread other([&] {
+        QImage image(vp.ViewWidthPx, vp.ViewHeightPx, QImage::Format_ARGB32_Premultiplied);
+        QPainterCanvas canvas(&image);
+        TGraph g(canvas, st2, st2.JwAtt, vp);
+        g.GCls(kWhite);
+        g.GPenSet(0xFF000000u, 0, 1);
+        TGraphText text(g, fonts);
+        scene(g, text);
+        canvas.end();
+        b = image;
+    });
+    a = Render(true, scene);
+    other.join();
+    EXPECT_EQ(a, alone);
+    EXPECT_EQ(b, alone);
 }
 
 // --- Drawings ----------------------------------------------------------------------------
