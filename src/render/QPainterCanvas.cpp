@@ -62,6 +62,8 @@ GlyphCache::Face& GlyphCache::face(const CanvasFont& f) {
         face.font = QtFont(CanvasFont{f.family, double(whole), style}, whole);
         face.whole = whole;
         face.ascent = QFontMetricsF(face.font).ascent();
+        const QRawFont primary = QRawFont::fromFont(face.font);
+        if (primary.isValid()) face.primary = rawFontIndex(primary);
     }
     last_ = &face;
     lastKey_ = CanvasFont{f.family, f.pixelSize, style};
@@ -79,6 +81,26 @@ std::span<const GlyphCache::Glyph> GlyphCache::glyphs(Face& face, char32_t c) {
     auto it = face.chars.constFind(c);
     if (it == face.chars.constEnd()) {
         const int first = int(glyphs_.size());
+        // Most characters are in the family itself: their glyph is looked up in its character
+        // map and stands at the text's start on the base line, as the layout would put it.
+        char16_t units[2];
+        const int n = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (n == 2) {
+            units[0] = QChar::highSurrogate(c);
+            units[1] = QChar::lowSurrogate(c);
+        } else {
+            units[0] = char16_t(c);
+        }
+        quint32 index = 0;
+        int count = 1;
+        if (face.primary >= 0 &&
+            rawFonts_[size_t(face.primary)].glyphIndexesForChars(
+                reinterpret_cast<const QChar*>(units), n, &index, &count) &&
+            count == 1 && index != 0) {
+            glyphs_.push_back(Glyph{face.primary, index, QPointF(0, face.ascent)});
+            it = face.chars.insert(c, {first, int(glyphs_.size())});
+            return std::span<const Glyph>(glyphs_).subspan(size_t(first), 1);
+        }
         QTextLayout layout(QString::fromUcs4(&c, 1), face.font);
         layout.beginLayout();
         const QTextLine line = layout.createLine();

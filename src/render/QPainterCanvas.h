@@ -47,6 +47,7 @@ public:
         QFont font;
         int whole = 1; // pixel size given to QFont
         double ascent = 0;
+        int primary = -1; // rawFont() of the family itself, when it has one
         QHash<char32_t, std::pair<int, int>> chars; // → [first, last) of the cache's glyphs
     };
 
