@@ -108,7 +108,6 @@ bool Decorated(const CanvasFont& f) {
 
 void BareReplay::groupTexts() {
     GlyphCache cache;
-    runsAt_.assign(ops_.size(), kOwnStep);
     for (size_t i = 0; i < ops_.size();) {
         const auto* first = std::get_if<rec::Text>(&ops_[i]);
         if (!first || Decorated(first->font) || !(first->font.pixelSize > 0)) {
@@ -150,11 +149,36 @@ void BareReplay::groupTexts() {
             run.setPositions(glyphs.second);
             r.runs.push_back(run);
         }
-        runsAt_[i] = int(runs_.size());
+        groupAt_[i] = int(runs_.size());
         runs_.push_back(std::move(r));
         for (size_t j = i + 1; j <= last; ++j)
-            runsAt_[j] = kInGroup;
+            groupAt_[j] = kInGroup;
         i = last + 1;
+    }
+}
+
+void BareReplay::groupLines() {
+    // As the canvas does: lines thicker than this are drawn one by one, which the rasterizer
+    // does faster than one path over their whole extent.
+    constexpr double kBatchedThickness = 2;
+    for (size_t i = 0; i < ops_.size();) {
+        const auto* first = std::get_if<rec::Line>(&ops_[i]);
+        if (!first || first->stroke.thickness > kBatchedThickness) {
+            ++i;
+            continue;
+        }
+        std::vector<QLineF> lines;
+        size_t end = i;
+        for (; end < ops_.size(); ++end) {
+            const auto* l = std::get_if<rec::Line>(&ops_[end]);
+            if (!l || !(l->stroke == first->stroke)) break;
+            lines.emplace_back(l->a, l->b);
+        }
+        groupAt_[i] = int(lineGroups_.size());
+        lineGroups_.push_back(std::move(lines));
+        for (size_t j = i + 1; j < end; ++j)
+            groupAt_[j] = kInGroup;
+        i = end;
     }
 }
 
@@ -186,7 +210,9 @@ BareReplay::BareReplay(std::vector<RecordedOp> ops) {
             ++others_;
         }
     }
+    groupAt_.assign(ops_.size(), kOwnStep);
     groupTexts();
+    groupLines();
 }
 
 void BareReplay::draw(QImage& image) const {
@@ -194,14 +220,19 @@ void BareReplay::draw(QImage& image) const {
     Affine current; // the canvas transform the recorded lines and shapes were drawn in
     for (size_t i = 0; i < ops_.size(); ++i) {
         const RecordedOp& op = ops_[i];
-        if (runsAt_[i] == kInGroup) continue;
-        if (runsAt_[i] >= 0) {
-            const Runs& r = runs_[size_t(runsAt_[i])];
-            p.runs(r.painter, r.fill, r.runs);
-        } else if (const auto* l = std::get_if<rec::Line>(&op)) {
+        if (groupAt_[i] == kInGroup) continue;
+        if (const auto* l = std::get_if<rec::Line>(&op)) {
             p.transform(current);
             p.pen(l->stroke);
-            p.p.drawLine(l->a, l->b);
+            if (groupAt_[i] >= 0) {
+                const std::vector<QLineF>& lines = lineGroups_[size_t(groupAt_[i])];
+                p.p.drawLines(lines.data(), int(lines.size()));
+            } else {
+                p.p.drawLine(l->a, l->b);
+            }
+        } else if (groupAt_[i] >= 0) {
+            const Runs& r = runs_[size_t(groupAt_[i])];
+            p.runs(r.painter, r.fill, r.runs);
         } else if (const auto* t = std::get_if<rec::Text>(&op)) {
             p.text(*t);
         } else if (const auto* s = std::get_if<rec::SetTransform>(&op)) {

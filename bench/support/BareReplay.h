@@ -4,12 +4,14 @@
 // pens, fonts and transforms, with nothing between the list and QPainter. Characters are drawn
 // the fastest way QPainter has: consecutive characters of one font, colour and glyph matrix are
 // one glyph run per font used, their glyph indices and positions worked out before drawing
-// (underlined and struck-out ones are drawn with drawText, which places those lines).
+// (underlined and struck-out ones are drawn with drawText, which places those lines), and
+// consecutive thin lines of one pen are one drawLines call.
 
 #include "render/RecordingCanvas.h"
 
 #include <QGlyphRun>
 #include <QImage>
+#include <QLineF>
 #include <QTransform>
 #include <map>
 #include <utility>
@@ -28,8 +30,8 @@ public:
     size_t others() const { return others_; }
 
 private:
-    // Characters that become glyph runs: the first of a group of consecutive characters
-    // stands for the group's runs, the others are skipped.
+    // Characters that become glyph runs and thin lines drawn together: the first op of a group
+    // stands for the group, the others are skipped.
     struct Runs {
         QTransform painter;
         uint32_t fill;
@@ -38,10 +40,14 @@ private:
     static constexpr int kOwnStep = -1, kInGroup = -2;
 
     void groupTexts();
+    void groupLines();
 
     std::vector<RecordedOp> ops_;
-    std::vector<int> runsAt_; // per op: index in runs_, or kOwnStep, or kInGroup
+    // Per op: kOwnStep, kInGroup, or the index of its group in runs_ (characters) or lineGroups_
+    // (lines).
+    std::vector<int> groupAt_;
     std::vector<Runs> runs_;
+    std::vector<std::vector<QLineF>> lineGroups_;
     // A stand-in of each recorded image size: the floor does not decode pictures.
     std::map<std::pair<int, int>, QImage> images_;
     size_t lines_ = 0, texts_ = 0, others_ = 0;

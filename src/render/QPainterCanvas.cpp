@@ -98,7 +98,7 @@ std::span<const GlyphCache::Glyph> GlyphCache::glyphs(Face& face, char32_t c) {
                 reinterpret_cast<const QChar*>(units), n, &index, &count) &&
             count == 1 && index != 0) {
             glyphs_.push_back(Glyph{face.primary, index, QPointF(0, face.ascent)});
-            it = face.chars.insert(c, {first, int(glyphs_.size())});
+            face.chars.insert(c, {first, first + 1});
             return std::span<const Glyph>(glyphs_).subspan(size_t(first), 1);
         }
         QTextLayout layout(QString::fromUcs4(&c, 1), face.font);
