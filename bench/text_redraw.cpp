@@ -158,12 +158,17 @@ void BM_TextRedrawQPainter(benchmark::State& state) {
     const FitView fit = FitState();
     QImage img(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
     int drawn = 0;
-    for (auto _ : state) {
+    const auto redraw = [&] {
         img.fill(Qt::white);
         QPainterCanvas canvas(&img);
         TGraph g(canvas, fit.st, fit.st.JwAtt, fit.vp);
         drawn = DrawAll(g, texts);
         canvas.end();
+    };
+    redraw(); // fonts loaded and glyphs rasterized before the clock runs, as for every redraw after
+              // the first
+    for (auto _ : state) {
+        redraw();
         benchmark::ClobberMemory();
     }
     state.counters["texts"] = kTexts;
@@ -195,6 +200,7 @@ void BM_TextFloor(benchmark::State& state) {
     }
     const bench::BareReplay floor(rec.ops());
     QImage img(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
+    floor.draw(img); // as the redraw: glyphs rasterized before the clock runs
     for (auto _ : state) {
         img.fill(Qt::white);
         floor.draw(img);
