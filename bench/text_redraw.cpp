@@ -105,6 +105,9 @@ public:
     void drawPolyline(std::span<const QPointF>) override {}
     void fillPolygon(std::span<const QPointF>) override {}
     void fillText(const QRectF&, const QString&) override { ++glyphs; }
+    void fillTextRun(const Affine&, std::span<const TextCell> cells) override {
+        glyphs += long(cells.size());
+    }
     void drawImage(const QImage&, const QRectF&, const QRectF&) override {}
     long glyphs = 0;
 

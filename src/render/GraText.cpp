@@ -207,10 +207,16 @@ std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double
 TGraphText::TGraphText(TGraph& g, const FontResolver& fonts) : g_(g), fonts_(fonts) {}
 
 const QString& TGraphText::family(QStringView requested) {
-    if (lastFamily_.isEmpty() || requested != lastRequested_) {
-        lastRequested_ = requested.toString();
-        lastFamily_ = fonts_.resolve(lastRequested_);
+    if (!lastFamily_.isEmpty() && requested == lastRequested_) return lastFamily_;
+    // A drawing names a handful of fonts, its texts in any order: each is resolved once.
+    const QString name = requested.toString();
+    auto it = families_.constFind(name);
+    if (it == families_.constEnd()) {
+        if (families_.size() >= kMaxFamilies) families_.clear();
+        it = families_.insert(name, fonts_.resolve(name));
     }
+    lastRequested_ = it.key();
+    lastFamily_ = it.value();
     return lastFamily_;
 }
 

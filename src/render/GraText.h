@@ -19,6 +19,7 @@
 #include "render/Canvas.h"
 #include "render/Fonts.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -88,6 +89,8 @@ private:
 
     TGraph& g_;
     const FontResolver& fonts_;
+    static constexpr qsizetype kMaxFamilies = 64;
+    QHash<QString, QString> families_;              // resolved font names, bounded
     QString lastRequested_, lastFamily_;            // most texts of a drawing share one font
     std::vector<TextCell> runCells_;                // the cells of a run, reused
     double axisAn_ = 0, axisCos_ = 1, axisSin_ = 0; // of the view rotation
