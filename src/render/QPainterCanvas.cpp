@@ -185,8 +185,15 @@ void QPainterCanvas::end() {
     painter_->end();
 }
 
+void QPainterCanvas::syncTransform() {
+    if (!painterTransformStale_) return;
+    painter_->setTransform(QtTransform(transform_));
+    painterTransformStale_ = false;
+}
+
 void QPainterCanvas::usePen(const Stroke& s) {
     if (painterPenValid_ && painterPen_ == s) return;
+    textPenValid_ = false;
     QPen pen(QColor::fromRgba(s.color), s.thickness, QtPenStyle(s.dash), Qt::RoundCap,
              Qt::MiterJoin);
     painter_->setPen(pen);
@@ -197,6 +204,7 @@ void QPainterCanvas::usePen(const Stroke& s) {
 void QPainterCanvas::useFill(uint32_t color) {
     painter_->setPen(Qt::NoPen);
     painterPenValid_ = false;
+    textPenValid_ = false;
     painter_->setBrush(QColor::fromRgba(color));
 }
 
@@ -205,6 +213,7 @@ void QPainterCanvas::flush() {
         lines_.clear();
         return;
     }
+    syncTransform();
     usePen(lineStroke_);
     // One stroked path for many thin lines saves QPainter's per-call work; for thick pens the
     // rasterizer then sweeps the whole path's extent at once, which costs more than it saves.
@@ -234,6 +243,7 @@ void QPainterCanvas::setTransform(const Affine& m) {
     flush();
     transform_ = m;
     if (isActive()) painter_->setTransform(QtTransform(m));
+    painterTransformStale_ = false;
 }
 
 void QPainterCanvas::concatTransform(const Affine& m) {
@@ -243,6 +253,7 @@ void QPainterCanvas::concatTransform(const Affine& m) {
 void QPainterCanvas::drawRect(const QRectF& r) {
     flush();
     if (!isActive()) return;
+    syncTransform();
     usePen(stroke_);
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(r);
@@ -251,6 +262,7 @@ void QPainterCanvas::drawRect(const QRectF& r) {
 void QPainterCanvas::drawPolyline(std::span<const QPointF> pts) {
     flush();
     if (!isActive() || pts.size() < 2) return;
+    syncTransform();
     usePen(stroke_);
     painter_->setBrush(Qt::NoBrush);
     painter_->drawPolyline(pts.data(), static_cast<int>(pts.size()));
@@ -259,6 +271,7 @@ void QPainterCanvas::drawPolyline(std::span<const QPointF> pts) {
 void QPainterCanvas::fillPolygon(std::span<const QPointF> pts) {
     flush();
     if (!isActive() || pts.size() < 3) return;
+    syncTransform();
     useFill(fill_);
     painter_->drawPolygon(pts.data(), static_cast<int>(pts.size()), Qt::OddEvenFill);
 }
@@ -266,6 +279,7 @@ void QPainterCanvas::fillPolygon(std::span<const QPointF> pts) {
 void QPainterCanvas::fillText(const QRectF& r, const QString& text) {
     flush();
     if (!isActive() || text.isEmpty() || !(font_.pixelSize > 0)) return;
+    syncTransform();
     // Texts are drawn a character at a time, so building a QFont (a font-database look-up) and
     // laying the text out in a rectangle would dominate; the font is kept while it stays the
     // same and the character is drawn at its base line below the cell's top.
@@ -285,6 +299,7 @@ void QPainterCanvas::fillText(const QRectF& r, const QString& text) {
     painter_->drawText(QPointF(0, textFont_.ascent), text);
     painter_->setWorldTransform(saved);
     painterPenValid_ = false;
+    textPenValid_ = false;
 }
 
 void QPainterCanvas::fillTextRun(const Affine& glyph, std::span<const TextCell> cells) {
@@ -310,25 +325,30 @@ void QPainterCanvas::fillTextRun(const Affine& glyph, std::span<const TextCell> 
             runGlyphs_[size_t(g.font)].positions.push_back(origin + g.pos);
         }
     }
+    // The painter keeps the run's transform and pen until something else is drawn.
     painter_->setTransform(place.painter);
-    painter_->setPen(QColor::fromRgba(fill_));
+    painterTransformStale_ = true;
+    if (!textPenValid_ || textPen_ != fill_) {
+        painter_->setPen(QColor::fromRgba(fill_));
+        textPen_ = fill_;
+        textPenValid_ = true;
+    }
     painterPenValid_ = false;
     for (size_t i = 0; i < runGlyphs_.size(); ++i) {
         RunGlyphs& r = runGlyphs_[i];
         if (r.indexes.empty()) continue;
-        QGlyphRun run;
-        run.setRawFont(glyphCache_.rawFont(int(i)));
-        run.setRawData(r.indexes.data(), r.positions.data(), int(r.indexes.size()));
-        painter_->drawGlyphRun(QPointF(), run);
+        r.run.setRawFont(glyphCache_.rawFont(int(i)));
+        r.run.setRawData(r.indexes.data(), r.positions.data(), int(r.indexes.size()));
+        painter_->drawGlyphRun(QPointF(), r.run);
         r.indexes.clear();
         r.positions.clear();
     }
-    painter_->setTransform(QtTransform(transform_));
 }
 
 void QPainterCanvas::drawImage(const QImage& image, const QRectF& src, const QRectF& dst) {
     flush();
     if (!isActive() || image.isNull()) return;
+    syncTransform();
     // Qt's SVG engine writes the whole picture into dst whatever src says: hand it the crop.
     const QPaintEngine* engine = painter_->paintEngine();
     if (engine && engine->type() == QPaintEngine::SVG && src != QRectF(image.rect())) {

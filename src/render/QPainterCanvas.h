@@ -9,6 +9,7 @@
 #include "render/Canvas.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QLineF>
 #include <QRawFont>
@@ -130,6 +131,7 @@ private:
         lines_.emplace_back(a, b);
     }
     void usePen(const Stroke& s);
+    void syncTransform();
     void useFill(uint32_t color);
 
     std::unique_ptr<QPainter> painter_;
@@ -150,6 +152,7 @@ private:
     struct RunGlyphs {
         std::vector<quint32> indexes;
         std::vector<QPointF> positions;
+        QGlyphRun run; // reused to draw them
     };
     std::vector<RunGlyphs> runGlyphs_;
     Affine transform_;
@@ -159,6 +162,11 @@ private:
     // What the painter currently holds, to avoid setting it again.
     bool painterPenValid_ = false;
     Stroke painterPen_;
+    // The painter holds the text pen of this colour (glyph runs).
+    bool textPenValid_ = false;
+    uint32_t textPen_ = 0;
+    // The painter holds a glyph run's transform instead of transform_.
+    bool painterTransformStale_ = false;
 };
 
 } // namespace qelt

@@ -200,6 +200,30 @@ TEST_F(GlyphRunTest, MirroredCellsAndTheTurnedViewLookTheSame) {
     ExpectSamePicture(turned, "turned view");
 }
 
+// The painter keeps a run's transform and pen until something else is drawn: lines, shapes,
+// texts drawn one character at a time and images after a run land where they did before.
+TEST_F(GlyphRunTest, WhatFollowsARunIsDrawnInTheCanvasTransform) {
+    const Difference d = Both(
+        [](TGraph& g, TGraphText& text) {
+            Canvas& C = g.canvas();
+            C.setTransform(Affine::rotate(0.1) * Affine::translate(15, -10));
+            text.GLAText3(2, 20, 12, 22, 3, 3, 0.3, 0, kGothic, QStringLiteral("回転 Run"));
+            C.drawLine({20, 60}, {300, 70});
+            text.GLAText3(2, 12, 12, 12, 3, 3, 0.3, kFontBold, kMincho, QStringLiteral("太字"));
+            const QPointF tri[] = {{200, 100}, {260, 100}, {230, 150}};
+            C.fillPolygon(tri);
+            text.GLAText3(20, 12, 30, 12, 3, 3, 0.3, 0, kGothic, QStringLiteral("字"));
+            C.drawRect(QRectF(40, 200, 80, 30));
+            text.GLAText3(2, 5, 12, 5, 3, 3, 0.3, kFontUnderline, kGothic, QStringLiteral("下線"));
+            QImage red(4, 4, QImage::Format_ARGB32);
+            red.fill(0xFFFF0000u);
+            C.drawImage(red, QRectF(0, 0, 4, 4), QRectF(300, 200, 40, 40));
+        },
+        "mixed");
+    ExpectSamePicture(d, "mixed");
+    EXPECT_EQ(d.largest, 0) << "the same operations in the same places";
+}
+
 // --- The glyph cache and the backends -----------------------------------------------------
 
 TEST(GlyphCache, CharactersTheFamilyLacksComeFromTheFallbackFont) {
