@@ -2,13 +2,18 @@
 // heights 2 to 7 mm; mostly horizontal, some turned, some vertical, a few with "^" codes or
 // variables; heights of the ten standard text types) drawn with TGraphText::GLAText3 onto a 1920 ×
 // 1080 QImage at the scale that fits an A1 sheet with a 5 % margin. A second run draws onto a
-// canvas that paints nothing, to show what the text layout costs apart from QPainter.
+// canvas that paints nothing, to show what the text layout costs apart from QPainter; a third
+// is the floor: the same glyphs, recorded once, drawn again by a bare QPainter loop
+// (support/BareReplay.h). Its "ink" counter compares the floor's picture with the canvas's
+// (1 when both put the same amount of ink on the image).
 
 #include "render/Canvas.h"
 #include "render/GraText.h"
 #include "render/Graph.h"
 #include "render/JwState.h"
 #include "render/QPainterCanvas.h"
+#include "render/RecordingCanvas.h"
+#include "support/BareReplay.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -100,6 +105,9 @@ public:
     void drawPolyline(std::span<const QPointF>) override {}
     void fillPolygon(std::span<const QPointF>) override {}
     void fillText(const QRectF&, const QString&) override { ++glyphs; }
+    void fillTextRun(const Affine&, std::span<const TextCell> cells) override {
+        glyphs += long(cells.size());
+    }
     void drawImage(const QImage&, const QRectF&, const QRectF&) override {}
     long glyphs = 0;
 
@@ -153,12 +161,17 @@ void BM_TextRedrawQPainter(benchmark::State& state) {
     const FitView fit = FitState();
     QImage img(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
     int drawn = 0;
-    for (auto _ : state) {
+    const auto redraw = [&] {
         img.fill(Qt::white);
         QPainterCanvas canvas(&img);
         TGraph g(canvas, fit.st, fit.st.JwAtt, fit.vp);
         drawn = DrawAll(g, texts);
         canvas.end();
+    };
+    redraw(); // fonts loaded and glyphs rasterized before the clock runs, as for every redraw after
+              // the first
+    for (auto _ : state) {
+        redraw();
         benchmark::ClobberMemory();
     }
     state.counters["texts"] = kTexts;
@@ -168,6 +181,46 @@ void BM_TextRedrawQPainter(benchmark::State& state) {
     state.counters["scale px/mm"] = fit.vp.ViewScale;
 }
 BENCHMARK(BM_TextRedrawQPainter)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The ink of a picture: how far its pixels are from white, summed.
+double Ink(const QImage& img) {
+    double ink = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            ink += 765 - qRed(row[x]) - qGreen(row[x]) - qBlue(row[x]);
+    }
+    return ink;
+}
+
+void BM_TextFloor(benchmark::State& state) {
+    const std::vector<TextEntity> texts = MakeTexts();
+    const FitView fit = FitState();
+    RecordingCanvas rec;
+    {
+        TGraph g(rec, fit.st, fit.st.JwAtt, fit.vp);
+        DrawAll(g, texts);
+    }
+    const bench::BareReplay floor(rec.ops());
+    QImage img(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
+    floor.draw(img); // as the redraw: glyphs rasterized before the clock runs
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        floor.draw(img);
+        benchmark::ClobberMemory();
+    }
+    QImage canvasImg(kWidthPx, kHeightPx, QImage::Format_ARGB32_Premultiplied);
+    canvasImg.fill(Qt::white);
+    {
+        QPainterCanvas canvas(&canvasImg);
+        TGraph g(canvas, fit.st, fit.st.JwAtt, fit.vp);
+        DrawAll(g, texts);
+    }
+    state.counters["texts"] = kTexts;
+    state.counters["characters"] = double(floor.texts());
+    state.counters["ink"] = Ink(img) / Ink(canvasImg);
+}
+BENCHMARK(BM_TextFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_TextLayoutOnly(benchmark::State& state) {
     const std::vector<TextEntity> texts = MakeTexts();

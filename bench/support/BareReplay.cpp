@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QTransform>
 #include <cmath>
+#include <optional>
 
 namespace qelt::bench {
 namespace {
@@ -47,6 +48,14 @@ public:
         p.setBrush(QColor::fromRgba(color));
         penValid_ = false;
     }
+    void runs(const QTransform& m, uint32_t fill, const std::vector<QGlyphRun>& runs) {
+        p.setTransform(m);
+        transform_ = Affine{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+        p.setPen(QColor::fromRgba(fill));
+        penValid_ = false;
+        for (const QGlyphRun& r : runs)
+            p.drawGlyphRun(QPointF(), r);
+    }
     void text(const rec::Text& t) {
         if (!(t.font == font_)) {
             font_ = t.font;
@@ -82,7 +91,96 @@ private:
     double ascent_ = 0;
 };
 
+// Whether two recorded characters can share one glyph run: same font at the same size, same
+// colour, and transforms that differ by a translation only.
+bool SameRun(const rec::Text& a, const rec::Text& b) {
+    const Affine& m = a.transform;
+    const Affine& n = b.transform;
+    return a.font == b.font && a.fill == b.fill && m.m11 == n.m11 && m.m12 == n.m12 &&
+           m.m21 == n.m21 && m.m22 == n.m22;
+}
+
+bool Decorated(const CanvasFont& f) {
+    return (f.style & (kFontUnderline | kFontStrikeOut)) != 0;
+}
+
 } // namespace
+
+void BareReplay::groupTexts() {
+    GlyphCache cache;
+    for (size_t i = 0; i < ops_.size();) {
+        const auto* first = std::get_if<rec::Text>(&ops_[i]);
+        if (!first || Decorated(first->font) || !(first->font.pixelSize > 0)) {
+            ++i;
+            continue;
+        }
+        GlyphCache::Face& face = cache.face(first->font);
+        const Affine& m = first->transform;
+        const GlyphRunPlacement place(Affine{m.m11, m.m12, m.m21, m.m22, 0, 0}, Affine(),
+                                      first->font.pixelSize / face.whole);
+        // The canvas puts each character under a transform of its own and restores the
+        // previous one after it: those transform calls lie between the characters of a group.
+        size_t last = i;
+        std::map<int, std::pair<QList<quint32>, QList<QPointF>>> byFont;
+        for (size_t j = i; j < ops_.size(); ++j) {
+            if (std::holds_alternative<rec::SetTransform>(ops_[j]) ||
+                std::holds_alternative<rec::ConcatTransform>(ops_[j]))
+                continue;
+            const auto* t = std::get_if<rec::Text>(&ops_[j]);
+            if (!t || !SameRun(*first, *t)) break;
+            const std::optional<char32_t> c = GlyphCache::singleCodePoint(t->text);
+            if (!c) break;
+            const QPointF origin = place.origin(t->transform.map(t->r.topLeft()));
+            for (const GlyphCache::Glyph& g : cache.glyphs(face, *c)) {
+                byFont[g.font].first.push_back(g.index);
+                byFont[g.font].second.push_back(origin + g.pos);
+            }
+            last = j;
+        }
+        if (byFont.empty() || !place.valid) { // drawn as it was recorded
+            ++i;
+            continue;
+        }
+        Runs r{place.painter, first->fill, {}};
+        for (auto& [font, glyphs] : byFont) {
+            QGlyphRun run;
+            run.setRawFont(cache.rawFont(font));
+            run.setGlyphIndexes(glyphs.first);
+            run.setPositions(glyphs.second);
+            r.runs.push_back(run);
+        }
+        groupAt_[i] = int(runs_.size());
+        runs_.push_back(std::move(r));
+        for (size_t j = i + 1; j <= last; ++j)
+            groupAt_[j] = kInGroup;
+        i = last + 1;
+    }
+}
+
+void BareReplay::groupLines() {
+    // As the canvas does: lines thicker than this are drawn one by one, which the rasterizer
+    // does faster than one path over their whole extent.
+    constexpr double kBatchedThickness = 2;
+    for (size_t i = 0; i < ops_.size();) {
+        const auto* first = std::get_if<rec::Line>(&ops_[i]);
+        if (!first || first->stroke.thickness > kBatchedThickness) {
+            ++i;
+            continue;
+        }
+        std::vector<QLineF> lines;
+        size_t end = i;
+        for (; end < ops_.size(); ++end) {
+            const auto* l = std::get_if<rec::Line>(&ops_[end]);
+            if (!l || !(l->stroke == first->stroke)) break;
+            lines.emplace_back(l->a, l->b);
+        }
+        groupAt_[i] = int(lineGroups_.size());
+        lineGroups_.push_back(std::move(lines));
+        for (size_t j = i + 1; j < end; ++j)
+            groupAt_[j] = kInGroup;
+        i = end;
+    }
+}
 
 BareReplay::BareReplay(std::vector<RecordedOp> ops) {
     // Draw calls carry their pen, fill and font: the state calls (one per entity, drawn or not)
@@ -112,16 +210,29 @@ BareReplay::BareReplay(std::vector<RecordedOp> ops) {
             ++others_;
         }
     }
+    groupAt_.assign(ops_.size(), kOwnStep);
+    groupTexts();
+    groupLines();
 }
 
 void BareReplay::draw(QImage& image) const {
     Painter p(image);
     Affine current; // the canvas transform the recorded lines and shapes were drawn in
-    for (const RecordedOp& op : ops_) {
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const RecordedOp& op = ops_[i];
+        if (groupAt_[i] == kInGroup) continue;
         if (const auto* l = std::get_if<rec::Line>(&op)) {
             p.transform(current);
             p.pen(l->stroke);
-            p.p.drawLine(l->a, l->b);
+            if (groupAt_[i] >= 0) {
+                const std::vector<QLineF>& lines = lineGroups_[size_t(groupAt_[i])];
+                p.p.drawLines(lines.data(), int(lines.size()));
+            } else {
+                p.p.drawLine(l->a, l->b);
+            }
+        } else if (groupAt_[i] >= 0) {
+            const Runs& r = runs_[size_t(groupAt_[i])];
+            p.runs(r.painter, r.fill, r.runs);
         } else if (const auto* t = std::get_if<rec::Text>(&op)) {
             p.text(*t);
         } else if (const auto* s = std::get_if<rec::SetTransform>(&op)) {

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringView>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -66,6 +67,13 @@ struct CanvasFont {
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 
+// One character of a text run: the rectangle fillText would be given for it, and the character
+// (one code point; a surrogate pair counts as one).
+struct TextCell {
+    QRectF box;
+    QStringView text;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -106,14 +114,38 @@ public:
     // Text in the current font and fill colour, starting at the rectangle's top-left corner,
     // one line, no wrapping; what does not fit may run past the rectangle.
     virtual void fillText(const QRectF& r, const QString& text) = 0;
+    // Characters that share one glyph transform: each cell is drawn as fillText(box, text)
+    // under translate(-corner) · glyph · translate(corner) followed by the current transform,
+    // corner being the box's top-left. A run of equal cells along a line thus has one glyph
+    // matrix, which lets a backend draw the whole run at once. This default draws them one by
+    // one.
+    virtual void fillTextRun(const Affine& glyph, std::span<const TextCell> cells);
     // The source rectangle of the image (image pixels) into the destination, smoothly scaled.
     virtual void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) = 0;
 
     // Finishes any batched drawing so that the target holds the whole picture.
     virtual void flush() {}
 
+protected:
+    // The transform one cell of a run is drawn under (before the current transform).
+    static Affine cellTransform(const Affine& glyph, QPointF corner) {
+        return Affine::translate(-corner.x(), -corner.y()) * glyph *
+               Affine::translate(corner.x(), corner.y());
+    }
+
 private:
     std::vector<Affine> saved_;
+    QString cellText_; // reused for the character of each cell
 };
+
+inline void Canvas::fillTextRun(const Affine& glyph, std::span<const TextCell> cells) {
+    for (const TextCell& c : cells) {
+        save();
+        concatTransform(cellTransform(glyph, c.box.topLeft()));
+        cellText_.setUnicode(c.text.data(), c.text.size());
+        fillText(c.box, cellText_);
+        restore();
+    }
+}
 
 } // namespace qelt

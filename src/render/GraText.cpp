@@ -207,10 +207,16 @@ std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double
 TGraphText::TGraphText(TGraph& g, const FontResolver& fonts) : g_(g), fonts_(fonts) {}
 
 const QString& TGraphText::family(QStringView requested) {
-    if (lastFamily_.isEmpty() || requested != lastRequested_) {
-        lastRequested_ = requested.toString();
-        lastFamily_ = fonts_.resolve(lastRequested_);
+    if (!lastFamily_.isEmpty() && requested == lastRequested_) return lastFamily_;
+    // A drawing names a handful of fonts, its texts in any order: each is resolved once.
+    const QString name = requested.toString();
+    auto it = families_.constFind(name);
+    if (it == families_.constEnd()) {
+        if (families_.size() >= kMaxFamilies) families_.clear();
+        it = families_.insert(name, fonts_.resolve(name));
     }
+    lastRequested_ = it.key();
+    lastFamily_ = it.value();
     return lastFamily_;
 }
 
@@ -237,11 +243,18 @@ int TGraphText::checkSize(double x, double y, double h, double w, double sp, con
 
 int TGraphText::GLAText1(double x, double y, double h, double w, double a, int Fm,
                          const QString& s) {
-    return cell(x, y, h, w, std::cos(a), std::sin(a), Fm, s, false);
+    GlyphPlace place;
+    const int code = cell(x, y, h, w, std::cos(a), std::sin(a), Fm, s, false, place);
+    if (code == kDrawDot) g_.GTen(place.sx, place.sy);
+    if (code > kDrawDot) {
+        const TextCell one{place.box, s};
+        g_.canvas().fillTextRun(place.glyph, std::span(&one, 1));
+    }
+    return code;
 }
 
 int TGraphText::cell(double x, double y, double h, double w, double ca, double sa, int Fm,
-                     QStringView s, bool fontReady) {
+                     QStringView s, bool fontReady, GlyphPlace& place) {
     if (blankCell(s) || !(std::fabs(h) >= kTiny) || !(std::fabs(w) >= kTiny)) return kDrawNothing;
     const bool mirrored = h < 0;
     if (mirrored) {
@@ -283,19 +296,16 @@ int TGraphText::cell(double x, double y, double h, double w, double ca, double s
                         SegmentOutcode(px + ax + dx, py + ay + dy, win);
     if (outside != 0) return kDrawOutside;
 
-    double sx = 0, sy = 0;
-    g_.GLTransPt(px, py, sx, sy);
+    g_.GLTransPt(px, py, place.sx, place.sy);
+    const double sx = place.sx, sy = place.sy;
     const double scale = g_.view().ViewScale;
     const double cs = cw * scale;
     const double hs = h * scale;
-    Canvas& C = g_.canvas();
-    if (cs <= g_.DrawMinTen || hs <= g_.DrawMinTen) {
-        g_.GTen(sx, sy);
-        return kDrawDot;
-    }
+    if (cs <= g_.DrawMinTen || hs <= g_.DrawMinTen) return kDrawDot;
     const int code = g_.SizeCode(std::min(cs, hs));
 
     if (!fontReady) {
+        Canvas& C = g_.canvas();
         CanvasFont f = C.font();
         if (f.pixelSize != hs) {
             f.pixelSize = hs;
@@ -304,18 +314,14 @@ int TGraphText::cell(double x, double y, double h, double w, double ca, double s
     }
     // The glyph, em-high at a font size of hs, is stretched by k = |w| / h so that a full-width
     // glyph is exactly w wide, mirrored within its cell (m = -1, shifted down by t = hs), and
-    // turned by the angle about the cell's corner (sx, sy). As one matrix: translate by
-    // (-sx, -sy), scale by (k, m), translate by (0, t), rotate by -angle, translate back.
+    // turned by the angle about the cell's corner (sx, sy): about the corner, scale by (k, m),
+    // translate by (0, t), rotate by -angle. The matrix is the same for every cell of a run
+    // that keeps its direction, so the canvas may draw such cells together.
     const double k = std::fabs(w) / h;
     const double m = mirrored ? -1 : 1;
-    const double t = (mirrored ? hs : 0) - m * sy;
-    const Affine glyph{
-        k * ca, -k * sa, m * sa, m * ca, sx - k * sx * ca + t * sa, sy + k * sx * sa + t * ca};
-    C.save();
-    C.concatTransform(glyph);
-    cellText_.setUnicode(s.data(), s.size());
-    C.fillText(QRectF(sx, sy, 2 * cs, 2 * hs), cellText_);
-    C.restore();
+    const double t = mirrored ? hs : 0;
+    place.glyph = Affine{k * ca, -k * sa, m * sa, m * ca, t * sa, t * ca};
+    place.box = QRectF(sx, sy, 2 * cs, 2 * hs);
     return code;
 }
 
@@ -336,10 +342,31 @@ int TGraphText::run(double xx, double yy, double ang, double h, double w, double
     Canvas& C = g_.canvas();
     if (!(C.font() == font)) C.setFont(font);
 
+    // Consecutive cells with the same glyph matrix go to the canvas as one run: all cells of a
+    // horizontal text, or of a vertical one between the characters that keep the line's
+    // direction. A cell too small to show becomes a dot, drawn in its place in the order.
     int drawn = 0;
+    Affine runGlyph;
+    runCells_.clear();
+    const auto flushRun = [&] {
+        if (!runCells_.empty()) C.fillTextRun(runGlyph, runCells_);
+        runCells_.clear();
+    };
     forEachCell(xx, yy, ang, h, w, sp, marks, s, [&](const CellPlace& p) {
-        if (cell(p.x, p.y, p.h, w, p.ca, p.sa, 4, p.ch, true) >= 0) ++drawn;
+        GlyphPlace place;
+        const int r = cell(p.x, p.y, p.h, w, p.ca, p.sa, 4, p.ch, true, place);
+        if (r < 0) return;
+        ++drawn;
+        if (r == kDrawDot) {
+            flushRun();
+            g_.GTen(place.sx, place.sy);
+            return;
+        }
+        if (!runCells_.empty() && !(place.glyph == runGlyph)) flushRun();
+        runGlyph = place.glyph;
+        runCells_.push_back(TextCell{place.box, p.ch});
     });
+    flushRun();
     return drawn > 0 ? code : kDrawOutside;
 }
 

@@ -2,8 +2,8 @@
 // Text entities on the drawing device. Every character sits in its own cell of the entity's
 // height h and width w (w/2 for a half-width character), followed by a gap of sp (sp/2), and its
 // glyph is stretched so that a full-width glyph fills the cell whatever the font's proportions.
-// One canvas text call per character, under a transform that places, stretches, mirrors and
-// turns the glyph.
+// Each character is placed under a glyph matrix that stretches, mirrors and turns it about
+// its cell's corner; consecutive cells with the same matrix go to the canvas as one run.
 //
 //   GLAText3  one text entity: size checks, direction, text variables, spacing marks, "^" codes
 //   GLAText2  one run of characters in one font and style along a direction; vertical writing
@@ -16,11 +16,14 @@
 // FontResolver. Control codes may leave the canvas stroke and fill colours changed; the next
 // pen sets them again.
 
+#include "render/Canvas.h"
 #include "render/Fonts.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace qelt {
 
@@ -68,18 +71,28 @@ private:
     int checkSize(double x, double y, double h, double w, double sp, const QString& s);
     int run(double xx, double yy, double ang, double h, double w, double sp, int Ftyp,
             const QString& f, const QString& s);
-    // A cell at angle a given by its cosine ca and sine sa; fontReady when the run has set
-    // the canvas font to the cell's size.
+    // Where a cell's glyph goes: its box and glyph matrix (Canvas::fillTextRun), or the screen
+    // point (sx, sy) of its dot.
+    struct GlyphPlace {
+        QRectF box;
+        Affine glyph;
+        double sx = 0, sy = 0;
+    };
+    // Places a cell at angle a given by its cosine ca and sine sa, drawing nothing: a code of
+    // 0 asks for a dot at (sx, sy), above 0 for the glyph. fontReady when the run has set the
+    // canvas font to the cell's size.
     int cell(double x, double y, double h, double w, double ca, double sa, int Fm, QStringView s,
-             bool fontReady);
+             bool fontReady, GlyphPlace& place);
     int drawWithCodes(double x1, double y1, double ang, double h, int Ftyp, const QString& f0,
                       uint32_t C0, const PreparedText& p, int code);
     const QString& family(QStringView requested);
 
     TGraph& g_;
     const FontResolver& fonts_;
+    static constexpr qsizetype kMaxFamilies = 64;
+    QHash<QString, QString> families_;              // resolved font names, bounded
     QString lastRequested_, lastFamily_;            // most texts of a drawing share one font
-    QString cellText_;                              // reused for the character of each cell
+    std::vector<TextCell> runCells_;                // the cells of a run, reused
     double axisAn_ = 0, axisCos_ = 1, axisSin_ = 0; // of the view rotation
 };
 

@@ -9,9 +9,16 @@
 #include "render/Canvas.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLineF>
+#include <QRawFont>
 #include <QTransform>
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
+#include <tuple>
 #include <vector>
 
 class QPaintDevice;
@@ -23,6 +30,63 @@ namespace qelt {
 QTransform QtTransform(const Affine& m);
 Qt::PenStyle QtPenStyle(DashStyle d);
 
+// The glyphs of single characters as the platform's text layout gives them, kept per font and
+// character so that drawing a character again costs a look-up instead of a layout. The layout
+// picks a fallback font for a character the family lacks, exactly as drawing the character
+// with QPainter::drawText would; its glyphs then come from that font. A QFont is asked for at
+// a whole pixel size (the rest of the size is a scale the caller applies), so a face serves
+// every size that rounds to it. One cache belongs to one canvas and so to one thread; it is
+// emptied when it grows past a bound.
+class GlyphCache {
+public:
+    struct Glyph {
+        int font = 0;      // rawFont(font)
+        quint32 index = 0; // glyph index in that font
+        QPointF pos;       // origin from the text's top-left corner, in the face's pixels
+    };
+    struct Face {
+        QFont font;
+        int whole = 1; // pixel size given to QFont
+        double ascent = 0;
+        int primary = -1; // rawFont() of the family itself, when it has one
+        QHash<char32_t, std::pair<int, int>> chars; // → [first, last) of the cache's glyphs
+    };
+
+    // The face of a canvas font: family, style and the pixel size rounded to a whole one.
+    // Underline and strike-out are not part of the glyphs and are ignored here.
+    Face& face(const CanvasFont& f);
+    // The glyphs of code point c in face (none for a character that draws nothing).
+    std::span<const Glyph> glyphs(Face& face, char32_t c);
+    const QRawFont& rawFont(int i) const { return rawFonts_[size_t(i)]; }
+    int rawFontCount() const { return int(rawFonts_.size()); }
+
+    // The code point of a text of exactly one character (a surrogate pair counts as one), or
+    // none.
+    static std::optional<char32_t> singleCodePoint(QStringView text);
+
+private:
+    int rawFontIndex(const QRawFont& f);
+
+    std::map<std::tuple<QString, int, int>, Face> faces_; // by family, whole size, style
+    Face* last_ = nullptr;
+    CanvasFont lastKey_{QString(), -1, 0};
+    std::vector<QRawFont> rawFonts_;
+    std::vector<Glyph> glyphs_;
+};
+
+// Where the glyphs of a text run go. The painter transform is `painter`; a glyph of a cell is
+// put at `origin(corner)` plus its position from the cache.
+struct GlyphRunPlacement {
+    QTransform painter;
+    Affine linear; // the glyph matrix with the face's scale, without translation
+    Affine glyph;
+    bool valid = false;
+
+    // canvas: the canvas transform; scale: the requested pixel size over the face's whole one.
+    GlyphRunPlacement(const Affine& glyph, const Affine& canvas, double scale);
+    QPointF origin(QPointF corner) const;
+};
+
 class QPainterCanvas final : public Canvas {
 public:
     explicit QPainterCanvas(QPaintDevice* device);
@@ -32,6 +96,11 @@ public:
 
     // Draws what is pending and finishes painting; the device then holds the picture.
     void end();
+    // Whether text runs are drawn from cached glyphs (on by default for images) or one
+    // character at a time with drawText (always so for SVG and PDF, which then keep real text
+    // as they embed it, and for underlined or struck-out text, whose lines drawText places).
+    void setGlyphRuns(bool on);
+    bool glyphRuns() const { return glyphRuns_; }
     bool isActive() const;
 
     void clear(uint32_t color) override;
@@ -51,6 +120,7 @@ public:
     void drawPolyline(std::span<const QPointF> pts) override;
     void fillPolygon(std::span<const QPointF> pts) override;
     void fillText(const QRectF& r, const QString& text) override;
+    void fillTextRun(const Affine& glyph, std::span<const TextCell> cells) override;
     void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) override;
     void flush() override;
 
@@ -61,6 +131,7 @@ private:
         lines_.emplace_back(a, b);
     }
     void usePen(const Stroke& s);
+    void syncTransform();
     void useFill(uint32_t color);
 
     std::unique_ptr<QPainter> painter_;
@@ -75,6 +146,15 @@ private:
         QFont font;
         double ascent = 0;
     } textFont_;
+    bool glyphRuns_ = false;
+    GlyphCache glyphCache_;
+    // Per raw font of the cache: the glyphs of the run being drawn.
+    struct RunGlyphs {
+        std::vector<quint32> indexes;
+        std::vector<QPointF> positions;
+        QGlyphRun run; // reused to draw them
+    };
+    std::vector<RunGlyphs> runGlyphs_;
     Affine transform_;
     // Lines waiting to be drawn, all with lineStroke_.
     std::vector<QLineF> lines_;
@@ -82,6 +162,11 @@ private:
     // What the painter currently holds, to avoid setting it again.
     bool painterPenValid_ = false;
     Stroke painterPen_;
+    // The painter holds the text pen of this colour (glyph runs).
+    bool textPenValid_ = false;
+    uint32_t textPen_ = 0;
+    // The painter holds a glyph run's transform instead of transform_.
+    bool painterTransformStale_ = false;
 };
 
 } // namespace qelt

@@ -90,10 +90,21 @@ public:
     void drawPolyline(std::span<const QPointF> pts) override;
     void fillPolygon(std::span<const QPointF> pts) override;
     void fillText(const QRectF& r, const QString& text) override;
+    // Recorded as the characters one by one (fillText under each cell's transform); the
+    // number of cells of each run is kept apart, in textRuns().
+    void fillTextRun(const Affine& glyph, std::span<const TextCell> cells) override {
+        runs_.push_back(cells.size());
+        Canvas::fillTextRun(glyph, cells);
+    }
     void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) override;
 
     const std::vector<RecordedOp>& ops() const { return ops_; }
-    void reset() { ops_.clear(); }
+    void reset() {
+        ops_.clear();
+        runs_.clear();
+    }
+    // The number of cells of each text run, in order.
+    const std::vector<size_t>& textRuns() const { return runs_; }
 
     // The calls of one kind, in order.
     template <class T> std::vector<T> all() const {
@@ -109,6 +120,7 @@ public:
 
 private:
     std::vector<RecordedOp> ops_;
+    std::vector<size_t> runs_;
     Stroke stroke_;
     uint32_t fill_ = 0xFF000000;
     CanvasFont font_;

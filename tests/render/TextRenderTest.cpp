@@ -48,6 +48,54 @@ TEST_F(TextTest, CellsAdvanceByWidthAndGap) {
     }
 }
 
+// Cells go to the canvas in runs of one glyph matrix: a whole horizontal text at once, a
+// vertical one split where a character keeps the line's direction or is mirrored.
+TEST_F(TextTest, CellsSharingAGlyphMatrixAreOneRun) {
+    const QString vGothic = u'@' + kGothic;
+    const struct {
+        QString font;
+        const char16_t* s;
+        std::vector<size_t> runs;
+    } cases[] = {
+        {kGothic, u"漢字AB", {4}},
+        {kGothic, u"A B　C", {3}},            // blanks take room, not cells
+        {vGothic, u"縦書き", {3}},            // all turned alike
+        {vGothic, u"縦（括）", {1, 1, 1, 1}}, // set A keeps the line's direction
+        {vGothic, u"上。下", {1, 1, 1}},      // set B is mirrored
+        {vGothic, u"ab縦", {2, 1}},           // half-width characters are not turned
+        {vGothic, u"縦．字", {3}},            // set C turns like the others
+        {kGothic, u"x^u2y", {1, 1, 1}},       // each piece of a coded text is a run
+        {kGothic, u"𠮷A", {2}},               // a surrogate pair is one cell
+    };
+    for (const auto& c : cases) {
+        rc.reset();
+        const QString s = QString::fromUtf16(c.s);
+        text.GLAText3(1, 15, 11, 15, 3, 4, 1, 0, c.font, s);
+        EXPECT_EQ(rc.textRuns(), c.runs) << s.toStdString() << " in " << c.font.toStdString();
+        size_t cells = 0;
+        for (const size_t n : c.runs)
+            cells += n;
+        EXPECT_EQ(Texts().size(), cells) << s.toStdString();
+    }
+    rc.reset();
+    text.GLAText1(5, 5, 3, 4, 0, 0, QStringLiteral("字"));
+    EXPECT_EQ(rc.textRuns(), std::vector<size_t>{1});
+}
+
+// A cell too small to show is a dot drawn in its place among the glyphs: the run before it is
+// drawn first.
+TEST_F(TextTest, ADotCellEndsTheRunBeforeIt) {
+    SetView(0.8, 400, 300); // a 4 mm wide cell is 3.2 pixels, a half-width one 1.6: a dot
+    EXPECT_GE(text.GLAText3(1, 1, 11, 1, 3, 4, 1, 0, kGothic, QStringLiteral("漢A字")), 0);
+    EXPECT_EQ(rc.textRuns(), (std::vector<size_t>{1, 1}));
+    std::vector<int> order; // 1 glyph, 0 dot
+    for (const RecordedOp& op : rc.ops()) {
+        if (std::holds_alternative<rec::Text>(op)) order.push_back(1);
+        if (std::holds_alternative<rec::Line>(op)) order.push_back(0);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 1})) << rc.dump().toStdString();
+}
+
 TEST_F(TextTest, TheFontIsSetOncePerRun) {
     text.GLAText3(1, 1, 11, 1, 3, 4, 1, 0, kGothic, QStringLiteral("漢字AB"));
     EXPECT_EQ(rc.all<rec::SetFont>().size(), 1u);
