@@ -158,9 +158,9 @@ void BareReplay::groupTexts() {
 }
 
 void BareReplay::groupLines() {
-    // As the canvas does: lines thicker than this are drawn one by one, which the rasterizer
-    // does faster than one path over their whole extent.
-    constexpr double kBatchedThickness = 2;
+    // As the canvas does: lines thicker than this are drawn one by one, so that their
+    // crossings are covered as in any order of calls.
+    constexpr double kBatchedThickness = 1;
     for (size_t i = 0; i < ops_.size();) {
         const auto* first = std::get_if<rec::Line>(&ops_[i]);
         if (!first || first->stroke.thickness > kBatchedThickness) {

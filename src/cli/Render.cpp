@@ -49,6 +49,13 @@ void PaintWith(const JwDocument& doc, const TgraAttribute& att, const JwViewport
     canvas.end();
 }
 
+// A raster picture is drawn in bands on every core.
+void PaintImage(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
+                double drawAngDeg, QImage& image) {
+    ImageCache images;
+    DrawFrameBands(doc.JW, att, view, image, FrameBands(), &images, drawAngDeg);
+}
+
 void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,
            const PrintOptions& print = {}) {
     PaintWith(doc, doc.State().JwAtt, view, 0, device, print);
@@ -92,7 +99,7 @@ QString WritePng(const JwDocument& doc, QIODevice& out, const PngSize& want) {
     // Printed at the paper's real size.
     image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
     image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
-    Paint(doc, view, image);
+    PaintImage(doc, s.JwAtt, view, 0, image);
     QImageWriter writer(&out, "png");
     if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
     return {};
@@ -245,7 +252,7 @@ QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const 
         if (image.isNull()) return QStringLiteral("cannot make an image of the view");
         image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
         image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
-        PaintWith(doc, att, view, drawAngDeg, image);
+        PaintImage(doc, att, view, drawAngDeg, image);
         QImageWriter writer(&out, "png");
         if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
         return {};

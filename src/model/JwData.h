@@ -173,8 +173,11 @@ public:
     // to know of the frame. False, with the picture and edf unfinished, when cancel was set.
     // With the spatial index built for the model as it stands, only the entries it names for
     // the device's view are visited, with the same picture and edf; fullWalk visits them all.
+    // With rows, only what the index names for those rows of the view is visited (a band of a
+    // frame drawn in parallel); edf then holds -1 for the rest.
     bool GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
-                   const std::atomic<bool>* cancel = nullptr, bool fullWalk = false) const;
+                   const std::atomic<bool>* cancel = nullptr, bool fullWalk = false,
+                   const JwRows* rows = nullptr) const;
     // Entry id alone, in colour dcol unless it is 0 (the highlight).
     void GLDraw1(TGraph& JwGraph, TGraphText& JwText, int32_t id, uint32_t dcol) const;
     // One record each; `lay` is its entry's Lay, the layer whose state greys the pen.
@@ -210,6 +213,8 @@ public:
     // not valid.
     const TEntJwwAttr* EntAttr(int32_t id) const;
     const JwState& State() const { return state_; }
+    // The entity's own pen width, else that of its colour (mm).
+    static double PenWidth(const TgraAttribute& att, const TEntJwwAttr& a);
 
     // The most entries this model takes (kMaxModelEntities unless a test sets fewer).
     void SetEntityLimit(int32_t limit) { entityLimit_ = limit; }
@@ -222,8 +227,6 @@ private:
     // arcs, whose line type 9 also marks them auxiliary.
     static bool Visible(const TgraAttribute& att, const TEntJwwAttr& a, int lay, bool lineLike);
     bool IsImageEntry(const TEntJwNo& n) const;
-    // The entity's own pen width, else that of its colour.
-    static double PenWidth(const TgraAttribute& att, const TEntJwwAttr& a);
     int DrawEntry(TGraph& g, TGraphText& t, bool dispmode, uint32_t dcol, const TEntJwNo& n) const;
     // The three passes of GLDrawALL over the entries ids names (all when null).
     bool drawPasses(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,

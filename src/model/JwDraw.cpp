@@ -50,14 +50,14 @@ void TJwData::BuildSpatialIndex(int leafSize) {
 }
 
 bool TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,
-                        const std::atomic<bool>* cancel, bool fullWalk) const {
+                        const std::atomic<bool>* cancel, bool fullWalk, const JwRows* rows) const {
     edf.assign(static_cast<size_t>(EntNoN), -1);
     // The index skips only entries the device would find outside without drawing or changing
     // anything. Lines and arcs restart the dash continuation before each one while display mode
     // is on; without it the pattern would run on from a skipped line.
     const bool indexed = !fullWalk && JwGraph.att().GetDisplayMode() && index_.Covers(EntNoN);
     std::vector<int32_t> ids;
-    if (indexed && index_.Query(JwGraph, ids))
+    if (indexed && index_.Query(JwGraph, ids, rows))
         return drawPasses(JwGraph, JwText, edf, cancel, &ids);
     return drawPasses(JwGraph, JwText, edf, cancel, nullptr);
 }

@@ -24,6 +24,8 @@ constexpr double kLargeCells = 16;
 // circles (3 pixels) and the smallest point discs (2.1 pixels) around a point in pixels, and
 // rounding in the view rotation and the clipping must not matter.
 constexpr double kPadPixels = 6;
+// The thickest stroke the device draws, pixels.
+constexpr double kMaxPenPixels = 400;
 // When the query window holds this share of the drawing's box, the whole list is walked.
 constexpr double kWalkAllShare = 0.6;
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -309,6 +311,10 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
             continue;
         }
         fbox[i] = ToFloat(e.box);
+        if (const TEntJwwAttr* a = JW.EntAttr(i)) {
+            const double pen = TJwData::PenWidth(JW.State().JwAtt, *a);
+            if (pen > ix.widestPen_ && std::isfinite(pen)) ix.widestPen_ = float(pen);
+        }
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
         if (e.text) tiny.emplace_back(Up(e.tinyKey), i);
@@ -400,12 +406,20 @@ void JwSpatialIndex::QueryBox(double x1, double y1, double x2, double y2, std::v
     std::sort(ids.begin(), ids.end());
 }
 
-bool JwSpatialIndex::Query(const TGraph& g, std::vector<int32_t>& ids) const {
-    const JwViewport& v = g.view();
+bool JwSpatialIndex::Query(const TGraph& g, std::vector<int32_t>& ids, const JwRows* rows) const {
+    JwViewport v = g.view();
     const double scale = v.ViewScale;
     if (!built_ || !(scale > 0) || !std::isfinite(scale)) return false;
+    if (rows) {
+        // Row 0 is the top of the view, where y is largest.
+        const double top = v.ViewMaxY;
+        v.ViewMaxY = top - rows->top / scale;
+        v.ViewMinY = top - rows->bottom / scale;
+    }
     // The window in drawing coordinates: the view window turned back about the view's axis.
-    const double pad = kPadPixels / scale;
+    // Beyond the pixels a marker or a rounded pen end may reach, half the widest pen as the
+    // device strokes it (at most kMaxPenPixels).
+    const double pad = kPadPixels / scale + std::min(widestPen_ / 2.0, kMaxPenPixels / 2 / scale);
     const double c = std::cos(-g.AxisAn), s = std::sin(-g.AxisAn);
     const bool turned = g.IsRotated();
     DBox q;
@@ -430,7 +444,7 @@ bool JwSpatialIndex::Query(const TGraph& g, std::vector<int32_t>& ids) const {
     const double areaAll = (double(all_.maxX) - all_.minX) * (double(all_.maxY) - all_.minY);
     const double ix = std::min(q.maxX, double(all_.maxX)) - std::max(q.minX, double(all_.minX));
     const double iy = std::min(q.maxY, double(all_.maxY)) - std::max(q.minY, double(all_.minY));
-    if (ix > 0 && iy > 0 && ix * iy >= kWalkAllShare * areaAll) return false;
+    if (!rows && ix > 0 && iy > 0 && ix * iy >= kWalkAllShare * areaAll) return false;
 
     QueryBox(q.minX, q.minY, q.maxX, q.maxY, ids, turned);
     // Texts that come out as dots, wherever they lie.
@@ -444,7 +458,7 @@ bool JwSpatialIndex::Query(const TGraph& g, std::vector<int32_t>& ids) const {
         std::inplace_merge(ids.begin(), ids.begin() + long(before), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
-    if (ids.size() > size_t(count_) / 2) return false;
+    if (!rows && ids.size() > size_t(count_) / 2) return false;
     return true;
 }
 

@@ -11,10 +11,11 @@
 // order within a cell, by one counting pass), cut into leaves of 16 ids with one box per leaf and
 // one per 16 leaves; a query walks the group boxes, then the leaf boxes of the groups it meets.
 // Chosen over a grid with per-cell lists because an entity is stored once (about 5 bytes an
-// entity: its id plus a sixteenth of a leaf box) and the query walks two short arrays of boxes; a bucket sort keeps the build within a few tens of milliseconds for a million
-// entities, where a comparison sort of the keys would not. Entities much larger than a grid cell
-// (long lines, large circles, big texts) would swell their leaf's box and so are kept in a short
-// list of their own, each with its box.
+// entity: its id plus a sixteenth of a leaf box) and the query walks two short arrays of boxes; a
+// bucket sort keeps the build within a few tens of milliseconds for a million entities, where a
+// comparison sort of the keys would not. Entities much larger than a grid cell (long lines, large
+// circles, big texts) would swell their leaf's box and so are kept in a short list of their own,
+// each with its box.
 //
 // What does not depend on the position:
 //  - images: an image whose file is missing or unreadable, or that names none, reports so
@@ -34,6 +35,11 @@ namespace qelt {
 class TJwData;
 class TGraph;
 
+// The rows of the view, in canvas pixels from its top, that one band of a frame is drawn into.
+struct JwRows {
+    double top = 0, bottom = 0;
+};
+
 class JwSpatialIndex {
 public:
     // An axis-parallel box in drawing coordinates, its floats rounded outwards.
@@ -51,7 +57,9 @@ public:
     // The entries a frame drawn by g (its viewport, view rotation and dot threshold) has to
     // visit, ascending. False when the view takes in the whole drawing: then every entry is
     // visited, and a plain walk does it faster.
-    bool Query(const TGraph& g, std::vector<int32_t>& ids) const;
+    // With rows, the entries a band of those rows has to visit, whatever share of the drawing
+    // the band takes in: each band of a frame drawn in parallel then visits its own part.
+    bool Query(const TGraph& g, std::vector<int32_t>& ids, const JwRows* rows = nullptr) const;
     // The entries whose box meets the box (x1, y1) … (x2, y2) (by leaves: a few neighbours come
     // along), plus those that are always visited, ascending; the tiny texts are not included.
     // turned: the box is that of a turned view window (see QueryBox's comment in the source).
@@ -65,8 +73,11 @@ private:
     bool built_ = false;
     size_t leaf_ = 16;
     int32_t count_ = 0;
-    Box all_{};                // every box of the tree and the large list
-    float treeDiagonal_ = 0;   // the longest diagonal of a box in the tree
+    Box all_{};              // every box of the tree and the large list
+    float treeDiagonal_ = 0; // the longest diagonal of a box in the tree
+    // The widest pen of the drawing, mm: a line is stroked half of it beyond its box, which a
+    // close zoom makes many pixels.
+    float widestPen_ = 0;
     std::vector<int32_t> ids_; // entries of ordinary size, grouped in leaves
     std::vector<Box> leaves_;  // one per kLeaf ids
     std::vector<Box> groups_;  // one per kLeaf leaves

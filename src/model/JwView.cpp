@@ -2,9 +2,13 @@
 
 #include "render/GraText.h"
 #include "render/Graph.h"
+#include "render/QPainterCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 namespace qelt {
 namespace {
@@ -14,6 +18,10 @@ constexpr double kMinViewSize = 0.001; // mm; keeps an empty paper from dividing
 constexpr uint32_t kPaperFrameColor = 0xFF0000FF;
 constexpr int kDashed = 1;
 constexpr double kPaperFrameWidth = 3; // pixels
+// Parallel bands: at most this many, and at least this many rows each (below it a thread
+// costs more than it saves).
+constexpr unsigned kMaxBands = 4;
+constexpr int kMinBandRows = 64;
 
 // A canvas side in whole pixels, cut as the canvas itself is cut, and bounded.
 int WholePixels(double px) {
@@ -44,7 +52,8 @@ void PaperBox(const JwState& s, double& x1, double& y1, double& x2, double& y2) 
 
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images, double drawAngDeg,
-                  const std::atomic<bool>* cancel, const PrintOptions& print, bool fullWalk) {
+                  const std::atomic<bool>* cancel, const PrintOptions& print, bool fullWalk,
+                  const JwRows* rows) {
     JwFrame frame;
     frame.view = view;
     frame.DrawAng = drawAngDeg;
@@ -70,8 +79,73 @@ JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport&
         PaperBox(s, x1, y1, x2, y2);
         g.GLBox(x1, y1, x2, y2);
     }
-    frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel, fullWalk);
+    frame.complete = JW.GLDrawALL(g, t, frame.edf, cancel, fullWalk, rows);
     canvas.flush();
+    return frame;
+}
+
+int FrameBands() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBands));
+}
+
+JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
+                       QImage& image, int bands, ImageCache* images, double drawAngDeg,
+                       const std::atomic<bool>* cancel) {
+    const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
+    bands = std::clamp(bands, 1, std::max(1, image.height() / kMinBandRows));
+    const auto drawOn = [&](QImage& target, const JwRows* rows) {
+        QPainterCanvas canvas(&target);
+        JwFrame frame =
+            DrawFrame(JW, att, view, canvas, images, drawAngDeg, cancel, {}, false, rows);
+        canvas.end();
+        return frame;
+    };
+    if (bands == 1) return drawOn(image, nullptr);
+
+    // Each band is drawn on an image of the whole picture: the rasteriser then clips and steps
+    // every line exactly as on one canvas (a smaller image would clip lines crossing its edge
+    // elsewhere and shift their anti-aliasing by a level). A band visits only what can reach
+    // its rows, and only its rows are kept. The first band is drawn on the image itself.
+    const auto top = [&](int b) { return image.height() * b / bands; };
+    const auto rowsOf = [&](int b) { return JwRows{top(b) / ratio, top(b + 1) / ratio}; };
+    std::vector<QImage> parts(static_cast<size_t>(bands));
+    std::vector<JwFrame> frames(static_cast<size_t>(bands));
+    const auto drawBand = [&](int b) {
+        QImage part(image.size(), image.format());
+        if (part.isNull()) return;
+        part.setDevicePixelRatio(ratio);
+        const JwRows rows = rowsOf(b);
+        frames[size_t(b)] = drawOn(part, &rows);
+        parts[size_t(b)] = std::move(part);
+    };
+    std::vector<std::thread> threads;
+    for (int b = 1; b < bands; ++b) {
+        try {
+            threads.emplace_back(drawBand, b);
+        } catch (const std::system_error&) {
+            drawBand(b); // no thread to be had: drawn here, in turn
+        }
+    }
+    const JwRows first = rowsOf(0);
+    JwFrame frame = drawOn(image, &first);
+    for (std::thread& th : threads)
+        th.join();
+
+    for (int b = 1; b < bands; ++b) {
+        const QImage& part = parts[size_t(b)];
+        if (part.isNull()) return drawOn(image, nullptr); // out of memory: on one canvas
+        const size_t bytes = static_cast<size_t>(image.bytesPerLine());
+        for (int y = top(b); y < top(b + 1); ++y)
+            std::memcpy(image.scanLine(y), part.constScanLine(y), bytes);
+        // Each entry has the device's answer for the whole view from whichever band visited
+        // it; one that no band visited lies outside the view.
+        const JwFrame& f = frames[size_t(b)];
+        frame.complete = frame.complete && f.complete;
+        const size_t n = std::min(frame.edf.size(), f.edf.size());
+        for (size_t i = 0; i < n; ++i) {
+            if (frame.edf[i] == kDrawOutside) frame.edf[i] = f.edf[i];
+        }
+    }
     return frame;
 }
 

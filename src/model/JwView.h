@@ -12,6 +12,8 @@
 #include "render/JwViewport.h"
 #include "render/PrintOptions.h"
 
+#include <QImage>
+
 #include <atomic>
 #include <vector>
 
@@ -44,10 +46,22 @@ struct JwFrame {
 // entities. With print.print the frame is drawn as printed (see PrintOptions): on white paper,
 // without the paper frame, auxiliary entities or temporary points, whatever att shows.
 // fullWalk asks every entity of the model, not only those the spatial index names (the same
-// picture, for comparisons).
+// picture, for comparisons). rows: the frame is one band of a frame drawn in parallel, on a
+// canvas that holds only those rows of the view; only what can reach them is visited.
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images = nullptr, double drawAngDeg = 0,
                   const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {},
-                  bool fullWalk = false);
+                  bool fullWalk = false, const JwRows* rows = nullptr);
+
+// The bands a raster frame is split into: one per core, at most a few.
+int FrameBands();
+
+// DrawFrame onto an image, in `bands` bands of rows drawn at the same time on their own
+// threads and joined: the same picture and edf as one canvas over the whole image (the device
+// decides everything with the whole view; each band visits only what can reach its rows). One
+// band, or an image too small to split, is drawn on the calling thread.
+JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
+                       QImage& image, int bands, ImageCache* images = nullptr,
+                       double drawAngDeg = 0, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace qelt

@@ -15,7 +15,7 @@ namespace qelt {
 
 namespace {
 
-constexpr double kBatchedThickness = 2;
+constexpr double kBatchedThickness = 1;
 
 // Bounds of a glyph cache: past them it starts again empty.
 constexpr size_t kMaxCachedFaces = 256;
@@ -215,8 +215,10 @@ void QPainterCanvas::flush() {
     }
     syncTransform();
     usePen(lineStroke_);
-    // One stroked path for many thin lines saves QPainter's per-call work; for thick pens the
-    // rasterizer then sweeps the whole path's extent at once, which costs more than it saves.
+    // One call for many one-pixel lines saves QPainter's per-call work, and the rasteriser still
+    // draws them one by one. A thicker pen would stroke each sixteen of them as one path, whose
+    // crossings are covered once: the picture would then depend on where batches begin, which
+    // the entities a frame skips (off screen, or in another band) would change.
     if (lineStroke_.thickness <= kBatchedThickness) {
         painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     } else {

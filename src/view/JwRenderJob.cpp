@@ -1,7 +1,5 @@
 #include "view/JwRenderJob.h"
 
-#include "render/QPainterCanvas.h"
-
 #include <cmath>
 
 namespace qelt {
@@ -18,11 +16,8 @@ JwRenderResult RenderFrame(const JwRenderRequest& r, ImageCache* images,
     // The painter then works in logical pixels, so pens, texts and the size classes are those
     // of a ratio of 1, drawn sharper.
     picture.setDevicePixelRatio(r.pixelRatio);
-    {
-        QPainterCanvas canvas(&picture);
-        out.frame = DrawFrame(r.doc->JW, *out.att, r.view, canvas, images, r.DrawAng, cancel);
-        canvas.end();
-    }
+    out.frame = DrawFrameBands(r.doc->JW, *out.att, r.view, picture, FrameBands(), images,
+                               r.DrawAng, cancel);
     out.picture = std::move(picture);
     return out;
 }

@@ -369,6 +369,36 @@ TEST_F(JwSpatialIndexTest, TheQueryNamesWhatMeetsTheBox) {
 }
 
 // Every real drawing: pictures and edf the same at every view, at a small image size.
+// The frame drawn in bands on parallel threads against one canvas over the whole image: the
+// same pixels and the same edf, in every view of kViews; ratio is the image's pixel ratio.
+void ExpectSameInBands(const TJwData& JW, int w, int h, int bands, double ratio = 1) {
+    for (const ViewCase& c : kViews) {
+        SCOPED_TRACE(::testing::Message() << bands << " bands, zoom " << c.zoom << " at (" << c.fx
+                                          << ", " << c.fy << ") turned " << c.angle);
+        const JwViewport v = ViewOf(JW.State(), c, w, h);
+        const auto draw = [&](int n) {
+            QImage image(int(w * ratio), int(h * ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            Drawn d{QImage(),
+                    DrawFrameBands(JW, JW.State().JwAtt, v, image, n, nullptr, c.angle).edf};
+            d.image = image;
+            return d;
+        };
+        const Drawn one = draw(1), many = draw(bands);
+        EXPECT_TRUE(one.edf == many.edf) << "edf differs";
+        EXPECT_TRUE(one.image == many.image) << "the pictures differ";
+    }
+}
+
+TEST_F(JwSpatialIndexTest, BandsDrawnInParallelGiveThePictureOfOneCanvas) {
+    Open(Scattered(300));
+    ExpectSameInBands(doc_.JW, 400, 300, 2);
+    ExpectSameInBands(doc_.JW, 400, 300, 3);
+    ExpectSameInBands(doc_.JW, 200, 150, 2, 2); // a high-density screen
+    // Fewer rows than two bands need: one band.
+    ExpectSameInBands(doc_.JW, 400, 100, 2);
+}
+
 TEST_F(JwSpatialIndexTest, RealDrawingsDrawAsInAFullWalk) {
     const QDir root(QStringLiteral(QELT_SAMPLES_DIR));
     if (!root.exists()) GTEST_SKIP() << "no sample drawings at " << QELT_SAMPLES_DIR;
@@ -389,6 +419,7 @@ TEST_F(JwSpatialIndexTest, RealDrawingsDrawAsInAFullWalk) {
             JwDocument doc(std::move(opts));
             if (!doc.OpenFile(path)) continue;
             ExpectSameAsFullWalk(doc.JW, 160, 120);
+            ExpectSameInBands(doc.JW, 200, 150, 2);
             ++files;
         }
     }
