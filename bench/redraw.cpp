@@ -12,6 +12,7 @@
 // benchmark per folder. Prints ms and ns per model entity, the ratio to the floor, the zoomed
 // redraw's share of the full view's time, and the growth from 100,000 to 1,000,000 elements.
 
+#include "model/JwView.h"
 #include "support/BareReplay.h"
 #include "support/Measure.h"
 #include "support/SizedDrawings.h"
@@ -95,6 +96,25 @@ void RedrawBench(benchmark::State& state, const Input& in, int zoom, bool fullWa
     state.counters["entities"] = double(l.entities);
 }
 
+// Wall time: the bands run on threads of their own.
+void BandsBench(benchmark::State& state, const Input& in, int zoom) {
+    Loaded& l = Load(in);
+    QImage image = ViewImage();
+    const int bands = FrameBands();
+    for (auto& d : l.drawings) {
+        SetView(*d, zoom);
+        RedrawBands(*d, image, bands);
+    }
+    for (auto _ : state) {
+        for (auto& d : l.drawings) {
+            SetView(*d, zoom);
+            RedrawBands(*d, image, bands);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["bands"] = bands;
+}
+
 void FloorBench(benchmark::State& state, const Input& in, int zoom) {
     Loaded& l = Load(in);
     std::vector<BareReplay>& floors = l.floors[zoom];
@@ -122,20 +142,23 @@ void FloorBench(benchmark::State& state, const Input& in, int zoom) {
 }
 
 // CPU seconds: each side runs on one thread, and CPU time is steadier than wall time on a
-// machine that is busy with other work.
+// machine that is busy with other work. The banded redraw runs on several threads: its wall
+// time against the one-core floor's CPU time.
 void PrintSummary(const std::vector<Input>& inputs, const Recorder& rec) {
-    std::printf("\n%-16s %6s %10s %10s %9s %9s %9s %7s %7s %9s\n", "drawing", "zoom", "entities",
-                "lines", "chars", "ms", "ns/ent", "floor", "×floor", "walk ms");
+    std::printf("\n%-16s %6s %10s %10s %9s %9s %9s %7s %7s %9s %9s %7s\n", "drawing", "zoom",
+                "entities", "lines", "chars", "ms", "ns/ent", "floor", "×floor", "walk ms",
+                "bands ms", "×floor");
     for (const Input& in : inputs) {
         for (int zoom : kZooms) {
             const std::string key = Key(in.name, zoom);
             const double t = rec.Cpu("Redraw/" + key), f = rec.Cpu("Floor/" + key);
-            const double w = rec.Cpu("Walk/" + key);
+            const double w = rec.Cpu("Walk/" + key), b = rec.Real("Bands/" + key);
             if (t <= 0) continue;
             const double ents = double(entitiesOf[in.name]);
-            std::printf("%-16s %5d× %10.0f %10zu %9zu %9.1f %9.0f %7.1f %7s %9.1f\n",
+            std::printf("%-16s %5d× %10.0f %10zu %9zu %9.1f %9.0f %7.1f %7s %9.1f %9.1f %7s\n",
                         in.name.c_str(), zoom, ents, linesOf[key], charactersOf[key], t * 1e3,
-                        t / ents * 1e9, f * 1e3, Ratio(t, f).c_str(), w * 1e3);
+                        t / ents * 1e9, f * 1e3, Ratio(t, f).c_str(), w * 1e3, b * 1e3,
+                        Ratio(b, f).c_str());
         }
         std::printf(
             "%-16s 20× zoom / fit: %s\n", in.name.c_str(),
@@ -165,6 +188,7 @@ int main(int argc, char** argv) {
             const std::string key = Key(in.name, zoom);
             Register("Redraw/" + key, RedrawBench, in, zoom, false);
             Register("Walk/" + key, RedrawBench, in, zoom, true);
+            Register("Bands/" + key, BandsBench, in, zoom);
             Register("Floor/" + key, FloorBench, in, zoom);
         }
     }

@@ -23,6 +23,10 @@ void Redraw(OpenedDrawing& d, QImage& image, bool fullWalk) {
     canvas.end();
 }
 
+void RedrawBands(OpenedDrawing& d, QImage& image, int bands) {
+    DrawFrameBands(d.doc->JW, d.doc->State().JwAtt, d.view, image, bands, &d.images);
+}
+
 std::vector<RecordedOp> RecordRedraw(OpenedDrawing& d) {
     RecordingCanvas canvas;
     DrawFrame(d.doc->JW, d.doc->State().JwAtt, d.view, canvas, &d.images);

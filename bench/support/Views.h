@@ -32,6 +32,8 @@ void SetView(OpenedDrawing& d, double zoom);
 // A full redraw onto the image through the QPainter canvas; fullWalk asks every entity of the
 // model instead of those the spatial index names for the view.
 void Redraw(OpenedDrawing& d, QImage& image, bool fullWalk = false);
+// The same frame in `bands` bands drawn on their own threads, as the view and the converter draw.
+void RedrawBands(OpenedDrawing& d, QImage& image, int bands);
 
 // What a full redraw puts on the canvas.
 std::vector<RecordedOp> RecordRedraw(OpenedDrawing& d);
