@@ -15,6 +15,7 @@
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace qelt {
 namespace {
@@ -147,6 +148,13 @@ void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
     const double reach = std::fabs(r) * std::max(1.0, std::fabs(k)) * (1 + 1e-6) + 1e-9;
     b.addAround(cx, cy, reach);
 }
+
+// An entity of ordinary size on its way into the tree: its box, its entry and its grid cell.
+struct Placed {
+    JwSpatialIndex::Box box;
+    int32_t id;
+    uint32_t cell;
+};
 
 // What an entity asks of the index.
 struct Entry {
@@ -375,18 +383,16 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const EntryBoxes boxes(JW);
 
     // First the boxes, the drawing's box and the texts' dot thresholds.
-    constexpr uint32_t kLarge = 1u << 16, kAlways = kLarge + 1; // beyond every cell
-    std::vector<Box> fbox(N);
-    std::vector<uint32_t> cell(N, 0); // the tree's cell, or kLarge, or kAlways
+    std::vector<Placed> placed;
+    placed.reserve(N);
     DBox all;
     for (int32_t i = 0; i < n; ++i) {
         const Entry e = boxes.of(JW.EntNo[i]);
         if (e.always) {
-            cell[i] = kAlways;
             ix.always_.push_back(i);
             continue;
         }
-        fbox[i] = ToFloat(e.box);
+        placed.push_back({ToFloat(e.box), i, 0});
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
         if (e.text) {
@@ -400,50 +406,56 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const double h = std::max(all.maxY - all.minY, 1e-9);
     const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
 
-    // The grid cells in Hilbert order, by one counting pass that keeps draw order in a cell.
+    // The large ones aside, and the others' grid cells in Hilbert order.
     const auto& hilbert = HilbertTable();
-    std::vector<int32_t> start(size_t(kGrid) * kGrid + 1, 0);
+    std::array<size_t, 256> low{}, high{}; // how many of each byte of the cell
+    size_t tree = 0;
     double diagonal = 0;
-    for (size_t i = 0; i < N; ++i) {
-        if (cell[i] != 0) continue;
-        const Box& b = fbox[i];
+    for (const Placed& p : placed) {
+        const Box& b = p.box;
         const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
         if (bw > largeW || bh > largeH) {
-            cell[i] = kLarge;
+            ix.largeIds_.push_back(p.id);
+            ix.largeBoxes_.push_back(b);
             continue;
         }
         diagonal = std::max(diagonal, bw + bh); // at least the diagonal, without a root
         const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
-        cell[i] = hilbert[CellOf(cx, all.minX, w) * kGrid + CellOf(cy, all.minY, h)];
-        ++start[cell[i] + 1];
+        const uint16_t cell = hilbert[CellOf(cx, all.minX, w) * kGrid + CellOf(cy, all.minY, h)];
+        placed[tree++] = {b, p.id, cell};
+        ++low[cell & 0xFF];
+        ++high[cell >> 8];
     }
     ix.treeDiagonal_ = Up(diagonal);
-    for (size_t c = 1; c < start.size(); ++c)
-        start[c] += start[c - 1];
-    ix.ids_.resize(static_cast<size_t>(start.back()));
-    // Each entity's box goes along with its id, so that the leaves read the boxes in order.
-    std::vector<Box> sorted(ix.ids_.size());
-    for (size_t i = 0; i < N; ++i) {
-        if (cell[i] < kLarge) {
-            const auto to = static_cast<size_t>(start[cell[i]]++);
-            ix.ids_[to] = static_cast<int32_t>(i);
-            sorted[to] = fbox[i];
-        } else if (cell[i] == kLarge) {
-            ix.largeIds_.push_back(static_cast<int32_t>(i));
-            ix.largeBoxes_.push_back(fbox[i]);
-        }
-    }
-    std::vector<Box>().swap(fbox);
-    std::vector<uint32_t>().swap(cell);
-    std::vector<int32_t>().swap(start);
+    placed.resize(tree);
+
+    // Sorted by cell in two stable counting passes of a byte each, draw order kept within a
+    // cell: 256 places to write to at a time stay in the cache, where the 65,536 of a single
+    // pass would each miss it. Each box travels with its id, so that the leaves read them in
+    // order.
+    std::vector<Placed> other(tree);
+    auto pass = [](const std::vector<Placed>& from, std::vector<Placed>& to,
+                   std::array<size_t, 256>& count, int shift) {
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const Placed& p : from)
+            to[count[(p.cell >> shift) & 0xFF]++] = p;
+    };
+    pass(placed, other, low, 0);
+    pass(other, placed, high, 8);
+    std::vector<Placed>().swap(other);
+    ix.ids_.resize(tree);
+    for (size_t k = 0; k < tree; ++k)
+        ix.ids_[k] = placed[k].id;
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
-    ix.leaves_.resize((sorted.size() + kLeaf - 1) / kLeaf);
+    ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
     for (size_t l = 0; l < ix.leaves_.size(); ++l) {
         const size_t k = l * kLeaf;
-        Box b = sorted[k];
-        for (size_t j = k + 1; j < std::min(k + kLeaf, sorted.size()); ++j)
-            Widen(b, sorted[j]);
+        Box b = placed[k].box;
+        for (size_t j = k + 1; j < std::min(k + kLeaf, tree); ++j)
+            Widen(b, placed[j].box);
         ix.leaves_[l] = b;
     }
     ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
