@@ -96,10 +96,14 @@ bool Meets(const JwSpatialIndex::Box& b, const JwSpatialIndex::Box& q) {
     return b.minX <= q.maxX && b.maxX >= q.minX && b.minY <= q.maxY && b.maxY >= q.minY;
 }
 
-// Whether parameter angle t lies on the arc from s sweeping w (0 ≤ w < 2π).
+// Whether parameter angle t (-π < t ≤ 2π) lies on the arc from s (0 ≤ s < 2π) sweeping w
+// (0 ≤ w < 2π). The start is brought into its turn once per arc, so that each candidate needs
+// a step of a turn at most in place of a division's remainder.
 bool OnSweep(double t, double s, double w) {
-    double d = std::fmod(t - s, kTwoPi);
+    double d = t - s;
     if (d < 0) d += kTwoPi;
+    if (d < 0) d += kTwoPi;
+    if (d >= kTwoPi) d -= kTwoPi;
     return d <= w + 1e-12 || d >= kTwoPi - 1e-12;
 }
 
@@ -123,15 +127,25 @@ void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, doub
     const double tx = tilted ? std::atan2(-bb * st, a * ct) : 0;
     const double ty = tilted ? std::atan2(bb * ct, a * st) : std::numbers::pi / 2;
     const double pi = std::numbers::pi;
-    for (const double t : {tx, tx + pi, ty, ty + pi}) {
-        if (!full && !OnSweep(t, s, w)) continue;
-        if (tilted) {
-            point(t);
-        } else if (t == tx || t == tx + pi) {
-            b.add(cx + (t == tx ? a : -a), cy);
+    double turn = std::fmod(s, kTwoPi);
+    if (turn < 0) turn += kTwoPi;
+    // The point at t + π lies opposite the one at t across the centre.
+    for (const double t : {tx, ty}) {
+        const bool near = full || OnSweep(t, turn, w), far = full || OnSweep(t + pi, turn, w);
+        if (!near && !far) continue;
+        double dx = 0, dy = 0;
+        if (!tilted) {
+            if (t == tx)
+                dx = a;
+            else
+                dy = bb;
         } else {
-            b.add(cx, cy + (t == ty ? bb : -bb));
+            const double u = a * std::cos(t), v = bb * std::sin(t);
+            dx = u * ct - v * st;
+            dy = u * st + v * ct;
         }
+        if (near) b.add(cx + dx, cy + dy);
+        if (far) b.add(cx - dx, cy - dy);
     }
     if (!full) {
         point(s);
