@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -163,11 +164,10 @@ void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
     b.addAround(cx, cy, reach);
 }
 
-// An entity of ordinary size on its way into the tree: its box, its entry and its grid cell.
+// An entity with a box on its way into the index: the box and its entry.
 struct Placed {
     JwSpatialIndex::Box box;
     int32_t id;
-    uint32_t cell;
 };
 
 // What an entity asks of the index.
@@ -406,7 +406,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
             ix.always_.push_back(i);
             continue;
         }
-        placed.push_back({ToFloat(e.box), i, 0});
+        placed.push_back({ToFloat(e.box), i});
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
         if (e.text) {
@@ -420,58 +420,61 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const double h = std::max(all.maxY - all.minY, 1e-9);
     const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
 
-    // The large ones aside, and the others' grid cells in Hilbert order.
+    // The large ones aside, and the others' grid cells in Hilbert order: each as its cell above
+    // its place in `placed`, so that what is sorted is 8 bytes an entity.
     const auto& hilbert = HilbertTable();
     std::array<size_t, 256> low{}, high{}; // how many of each byte of the cell
+    auto keys = std::make_unique_for_overwrite<uint64_t[]>(placed.size());
     size_t tree = 0;
     double diagonal = 0;
-    for (const Placed& p : placed) {
-        const Box& b = p.box;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const Box& b = placed[k].box;
         const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
         if (bw > largeW || bh > largeH) {
-            ix.largeIds_.push_back(p.id);
+            ix.largeIds_.push_back(placed[k].id);
             ix.largeBoxes_.push_back(b);
             continue;
         }
         diagonal = std::max(diagonal, bw + bh); // at least the diagonal, without a root
         const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
         const uint16_t cell = hilbert[CellOf(cx, all.minX, w) * kGrid + CellOf(cy, all.minY, h)];
-        placed[tree++] = {b, p.id, cell};
+        keys[tree++] = uint64_t(cell) << 32 | k;
         ++low[cell & 0xFF];
         ++high[cell >> 8];
     }
     ix.treeDiagonal_ = Up(diagonal);
-    placed.resize(tree);
 
     // Sorted by cell in two stable counting passes of a byte each, draw order kept within a
     // cell: 256 places to write to at a time stay in the cache, where the 65,536 of a single
-    // pass would each miss it. Each box travels with its id, so that the leaves read them in
-    // order.
-    std::vector<Placed> other(tree);
-    auto pass = [](const std::vector<Placed>& from, std::vector<Placed>& to,
-                   std::array<size_t, 256>& count, int shift) {
+    // pass would each miss it.
+    auto other = std::make_unique_for_overwrite<uint64_t[]>(tree);
+    auto pass = [tree](const uint64_t* from, uint64_t* to, std::array<size_t, 256>& count,
+                       int shift) {
         size_t sum = 0;
         for (size_t& c : count)
             sum += std::exchange(c, sum);
-        for (const Placed& p : from)
-            to[count[(p.cell >> shift) & 0xFF]++] = p;
+        for (size_t k = 0; k < tree; ++k)
+            to[count[(from[k] >> shift) & 0xFF]++] = from[k];
     };
-    pass(placed, other, low, 0);
-    pass(other, placed, high, 8);
-    std::vector<Placed>().swap(other);
-    ix.ids_.resize(tree);
-    for (size_t k = 0; k < tree; ++k)
-        ix.ids_[k] = placed[k].id;
+    pass(keys.get(), other.get(), low, 32);
+    pass(other.get(), keys.get(), high, 40);
+    other.reset();
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
+    ix.ids_.resize(tree);
     ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
     for (size_t l = 0; l < ix.leaves_.size(); ++l) {
-        const size_t k = l * kLeaf;
-        Box b = placed[k].box;
-        for (size_t j = k + 1; j < std::min(k + kLeaf, tree); ++j)
-            Widen(b, placed[j].box);
+        const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
+        Box b = placed[uint32_t(keys[first])].box;
+        for (size_t j = first; j < last; ++j) {
+            const Placed& p = placed[uint32_t(keys[j])];
+            ix.ids_[j] = p.id;
+            Widen(b, p.box);
+        }
         ix.leaves_[l] = b;
     }
+    keys.reset();
+    std::vector<Placed>().swap(placed);
     ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
     for (size_t g = 0; g < ix.groups_.size(); ++g) {
         const size_t k = g * kLeaf;
