@@ -12,7 +12,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -164,10 +163,11 @@ void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
     b.addAround(cx, cy, reach);
 }
 
-// An entity with a box on its way into the index: the box and its entry.
+// An entity with a box on its way into the index: the box, its entry and its grid cell.
 struct Placed {
     JwSpatialIndex::Box box;
     int32_t id;
+    uint32_t cell;
 };
 
 // What an entity asks of the index.
@@ -378,8 +378,8 @@ void SortByKey(std::vector<float>& keys, std::vector<int32_t>& ids) {
     }
 }
 
-uint32_t CellOf(double v, double min, double size) {
-    const double c = (v - min) / size * kGrid;
+// The cell of a coordinate c cells from the grid's edge.
+uint32_t CellOf(double c) {
     if (!(c > 0)) return 0;
     return static_cast<uint32_t>(std::min(c, double(kGrid - 1)));
 }
@@ -406,7 +406,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
             ix.always_.push_back(i);
             continue;
         }
-        placed.push_back({ToFloat(e.box), i});
+        placed.push_back({ToFloat(e.box), i, 0});
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
         if (e.text) {
@@ -420,60 +420,65 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const double h = std::max(all.maxY - all.minY, 1e-9);
     const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
 
-    // The large ones aside, and the others' grid cells in Hilbert order: each as its cell above
-    // its place in `placed`, so that what is sorted is 8 bytes an entity.
+    // The large ones aside, and the others' grid cells in Hilbert order.
     const auto& hilbert = HilbertTable();
-    std::array<size_t, 256> low{}, high{}; // how many of each byte of the cell
-    auto keys = std::make_unique_for_overwrite<uint64_t[]>(placed.size());
+    std::array<size_t, 256> high{}; // how many in each group of 256 cells
     size_t tree = 0;
     double diagonal = 0;
-    for (size_t k = 0; k < placed.size(); ++k) {
-        const Box& b = placed[k].box;
+    const double toCellX = kGrid / w, toCellY = kGrid / h;
+    for (const Placed& p : placed) {
+        const Box& b = p.box;
         const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
         if (bw > largeW || bh > largeH) {
-            ix.largeIds_.push_back(placed[k].id);
+            ix.largeIds_.push_back(p.id);
             ix.largeBoxes_.push_back(b);
             continue;
         }
         diagonal = std::max(diagonal, bw + bh); // at least the diagonal, without a root
         const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
-        const uint16_t cell = hilbert[CellOf(cx, all.minX, w) * kGrid + CellOf(cy, all.minY, h)];
-        keys[tree++] = uint64_t(cell) << 32 | k;
-        ++low[cell & 0xFF];
+        const uint16_t cell =
+            hilbert[CellOf((cx - all.minX) * toCellX) * kGrid + CellOf((cy - all.minY) * toCellY)];
+        placed[tree++] = {b, p.id, cell};
         ++high[cell >> 8];
     }
     ix.treeDiagonal_ = Up(diagonal);
+    placed.resize(tree);
 
-    // Sorted by cell in two stable counting passes of a byte each, draw order kept within a
-    // cell: 256 places to write to at a time stay in the cache, where the 65,536 of a single
-    // pass would each miss it.
-    auto other = std::make_unique_for_overwrite<uint64_t[]>(tree);
-    auto pass = [tree](const uint64_t* from, uint64_t* to, std::array<size_t, 256>& count,
-                       int shift) {
-        size_t sum = 0;
-        for (size_t& c : count)
-            sum += std::exchange(c, sum);
-        for (size_t k = 0; k < tree; ++k)
-            to[count[(from[k] >> shift) & 0xFF]++] = from[k];
-    };
-    pass(keys.get(), other.get(), low, 32);
-    pass(other.get(), keys.get(), high, 40);
-    other.reset();
+    // Sorted by cell, draw order kept within a cell, by two stable counting passes: one over all
+    // by the cell's high byte (256 places to write to at a time stay in the cache, where the
+    // 65,536 of a single pass would each miss it), then one within each of those runs by the
+    // low byte, which stays in the cache too. Each box travels with its id, so that the leaves
+    // read them in order.
+    std::vector<Placed> other(tree);
+    size_t sum = 0;
+    for (size_t& c : high)
+        sum += std::exchange(c, sum);
+    for (const Placed& p : placed)
+        other[high[p.cell >> 8]++] = p;
+    for (size_t run = 0, first = 0; run < high.size(); first = high[run++]) {
+        std::array<size_t, 256> low{};
+        for (size_t k = first; k < high[run]; ++k)
+            ++low[other[k].cell & 0xFF];
+        size_t at = first;
+        for (size_t& c : low)
+            at += std::exchange(c, at);
+        for (size_t k = first; k < high[run]; ++k)
+            placed[low[other[k].cell & 0xFF]++] = other[k];
+    }
+    std::vector<Placed>().swap(other);
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
     ix.ids_.resize(tree);
     ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
     for (size_t l = 0; l < ix.leaves_.size(); ++l) {
         const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
-        Box b = placed[uint32_t(keys[first])].box;
+        Box b = placed[first].box;
         for (size_t j = first; j < last; ++j) {
-            const Placed& p = placed[uint32_t(keys[j])];
-            ix.ids_[j] = p.id;
-            Widen(b, p.box);
+            ix.ids_[j] = placed[j].id;
+            Widen(b, placed[j].box);
         }
         ix.leaves_[l] = b;
     }
-    keys.reset();
     std::vector<Placed>().swap(placed);
     ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
     for (size_t g = 0; g < ix.groups_.size(); ++g) {
