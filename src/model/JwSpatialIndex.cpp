@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -449,7 +450,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     // 65,536 of a single pass would each miss it), then one within each of those runs by the
     // low byte, which stays in the cache too. Each box travels with its id, so that the leaves
     // read them in order.
-    std::vector<Placed> other(tree);
+    auto other = std::make_unique_for_overwrite<Placed[]>(tree); // every one is written
     size_t sum = 0;
     for (size_t& c : high)
         sum += std::exchange(c, sum);
@@ -465,7 +466,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
         for (size_t k = first; k < high[run]; ++k)
             placed[low[other[k].cell & 0xFF]++] = other[k];
     }
-    std::vector<Placed>().swap(other);
+    other.reset();
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
     ix.ids_.resize(tree);
