@@ -8,10 +8,15 @@
 #include "util/TextUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace qelt {
 namespace {
@@ -58,15 +63,24 @@ struct DBox {
     }
 };
 
+// The float next to f towards -infinity (+infinity for NextUp), by its bits: the library's
+// nextafter is a call, and the build rounds four values of every entity.
+float NextDown(float f) {
+    if (f == 0) return -std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
+}
+float NextUp(float f) {
+    return -NextDown(-f);
+}
+// v rounded to a float downwards (Down) or upwards (Up); NaN stays NaN.
 float Down(double v) {
     const auto f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity())
-                                      : f;
+    return static_cast<double>(f) > v ? NextDown(f) : f;
 }
 float Up(double v) {
     const auto f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity())
-                                      : f;
+    return static_cast<double>(f) < v ? NextUp(f) : f;
 }
 JwSpatialIndex::Box ToFloat(const DBox& b) {
     return {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY)};
@@ -85,10 +99,14 @@ bool Meets(const JwSpatialIndex::Box& b, const JwSpatialIndex::Box& q) {
     return b.minX <= q.maxX && b.maxX >= q.minX && b.minY <= q.maxY && b.maxY >= q.minY;
 }
 
-// Whether parameter angle t lies on the arc from s sweeping w (0 ≤ w < 2π).
+// Whether parameter angle t (-π < t ≤ 2π) lies on the arc from s (0 ≤ s < 2π) sweeping w
+// (0 ≤ w < 2π). The start is brought into its turn once per arc, so that each candidate needs
+// a step of a turn at most in place of a division's remainder.
 bool OnSweep(double t, double s, double w) {
-    double d = std::fmod(t - s, kTwoPi);
+    double d = t - s;
     if (d < 0) d += kTwoPi;
+    if (d < 0) d += kTwoPi;
+    if (d >= kTwoPi) d -= kTwoPi;
     return d <= w + 1e-12 || d >= kTwoPi - 1e-12;
 }
 
@@ -112,15 +130,25 @@ void AddArc(DBox& b, double cx, double cy, double r, double k, double tilt, doub
     const double tx = tilted ? std::atan2(-bb * st, a * ct) : 0;
     const double ty = tilted ? std::atan2(bb * ct, a * st) : std::numbers::pi / 2;
     const double pi = std::numbers::pi;
-    for (const double t : {tx, tx + pi, ty, ty + pi}) {
-        if (!full && !OnSweep(t, s, w)) continue;
-        if (tilted) {
-            point(t);
-        } else if (t == tx || t == tx + pi) {
-            b.add(cx + (t == tx ? a : -a), cy);
+    double turn = std::fmod(s, kTwoPi);
+    if (turn < 0) turn += kTwoPi;
+    // The point at t + π lies opposite the one at t across the centre.
+    for (const double t : {tx, ty}) {
+        const bool near = full || OnSweep(t, turn, w), far = full || OnSweep(t + pi, turn, w);
+        if (!near && !far) continue;
+        double dx = 0, dy = 0;
+        if (!tilted) {
+            if (t == tx)
+                dx = a;
+            else
+                dy = bb;
         } else {
-            b.add(cx, cy + (t == ty ? bb : -bb));
+            const double u = a * std::cos(t), v = bb * std::sin(t);
+            dx = u * ct - v * st;
+            dy = u * st + v * ct;
         }
+        if (near) b.add(cx + dx, cy + dy);
+        if (far) b.add(cx - dx, cy - dy);
     }
     if (!full) {
         point(s);
@@ -137,6 +165,13 @@ void AddEllipseReach(DBox& b, double cx, double cy, double r, double k) {
     const double reach = std::fabs(r) * std::max(1.0, std::fabs(k)) * (1 + 1e-6) + 1e-9;
     b.addAround(cx, cy, reach);
 }
+
+// An entity with a box on its way into the index: the box, its entry and its grid cell.
+struct Placed {
+    JwSpatialIndex::Box box;
+    int32_t id;
+    uint32_t cell;
+};
 
 // What an entity asks of the index.
 struct Entry {
@@ -228,7 +263,19 @@ private:
         e.box.add(m.start_x, m.start_y);
         e.box.add(m.end_x, m.end_y);
         e.text = true;
-        e.tinyKey = std::min(std::fabs(a.h), std::fabs(AnsiTextWidth(m.str, a.w, m.dKankaku)));
+        e.tinyKey = std::min(std::fabs(a.h), std::fabs(width(m.str, a.w, m.dKankaku)));
+    }
+
+    // The text's width in the code page's bytes, as the device measures it. Encoding the text
+    // is the dear part, and a drawing repeats its texts (room names, dimension values) at a few
+    // sizes, so each distinct text and size is measured once.
+    double width(const QString& str, double w, double gap) const {
+        const WidthKey key{str, w, gap};
+        const auto found = widths_.find(key);
+        if (found != widths_.end()) return found->second;
+        const double width = AnsiTextWidth(str, w, gap);
+        widths_.emplace(key, width);
+        return width;
     }
 
     void solid(const TEntJwwSolid& s, Entry& e) const {
@@ -259,8 +306,25 @@ private:
         }
     }
 
+    struct WidthKey {
+        QString str;
+        double w, gap;
+        // By the bits, so that a NaN finds itself again.
+        bool operator==(const WidthKey& o) const {
+            return str == o.str && std::bit_cast<uint64_t>(w) == std::bit_cast<uint64_t>(o.w) &&
+                   std::bit_cast<uint64_t>(gap) == std::bit_cast<uint64_t>(o.gap);
+        }
+    };
+    struct WidthHash {
+        size_t operator()(const WidthKey& k) const {
+            return qHash(k.str) ^ (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.w)) * 31) ^
+                   (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.gap)) * 131);
+        }
+    };
+
     const TJwData& JW_;
     const TgraAttribute& att_;
+    mutable std::unordered_map<WidthKey, double, WidthHash> widths_;
 };
 
 // Hilbert index of cell (x, y) in a kGrid × kGrid grid: neighbouring cells get near numbers.
@@ -281,8 +345,44 @@ uint32_t HilbertCell(uint32_t x, uint32_t y) {
     return d;
 }
 
-uint32_t CellOf(double v, double min, double size) {
-    const double c = (v - min) / size * kGrid;
+// HilbertCell of every cell, by x * kGrid + y: a lookup in place of kGridBits steps per entity.
+const std::array<uint16_t, size_t(kGrid) * kGrid>& HilbertTable() {
+    static const auto table = [] {
+        std::array<uint16_t, size_t(kGrid) * kGrid> t{};
+        for (uint32_t x = 0; x < kGrid; ++x)
+            for (uint32_t y = 0; y < kGrid; ++y)
+                t[x * kGrid + y] = static_cast<uint16_t>(HilbertCell(x, y));
+        return t;
+    }();
+    return table;
+}
+
+// Sorts ids by their keys (floats ≥ 0 or NaN, compared by their bits), stably, by three
+// counting passes of 11 bits each: a text's key, and so its place, is one of a few sizes.
+void SortByKey(std::vector<float>& keys, std::vector<int32_t>& ids) {
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    std::vector<float> keys2(keys.size());
+    std::vector<int32_t> ids2(ids.size());
+    std::vector<size_t> start(size_t(kMask) + 2);
+    for (int shift = 0; shift < 32; shift += kBits) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const float k : keys)
+            ++start[((std::bit_cast<uint32_t>(k) >> shift) & kMask) + 1];
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const size_t to = start[(std::bit_cast<uint32_t>(keys[i]) >> shift) & kMask]++;
+            keys2[to] = keys[i];
+            ids2[to] = ids[i];
+        }
+        keys.swap(keys2);
+        ids.swap(ids2);
+    }
+}
+
+// The cell of a coordinate c cells from the grid's edge.
+uint32_t CellOf(double c) {
     if (!(c > 0)) return 0;
     return static_cast<uint32_t>(std::min(c, double(kGrid - 1)));
 }
@@ -294,30 +394,32 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     ix.leaf_ = static_cast<size_t>(std::clamp(leafSize, 1, 256));
     const size_t kLeaf = ix.leaf_;
     const int32_t n = JW.EntNoN;
+    const auto N = static_cast<size_t>(std::max(n, 0));
     ix.count_ = n;
     ix.built_ = true;
     const EntryBoxes boxes(JW);
 
     // First the boxes, the drawing's box and the texts' dot thresholds.
-    std::vector<Box> fbox(static_cast<size_t>(n));
-    std::vector<uint8_t> where(static_cast<size_t>(n), 0); // 0 tree, 1 large, 2 always
-    std::vector<std::pair<float, int32_t>> tiny;
+    std::vector<Placed> placed;
+    placed.reserve(N);
     DBox all;
     for (int32_t i = 0; i < n; ++i) {
         const Entry e = boxes.of(JW.EntNo[i]);
         if (e.always) {
-            where[i] = 2;
             ix.always_.push_back(i);
             continue;
         }
-        fbox[i] = ToFloat(e.box);
+        placed.push_back({ToFloat(e.box), i, 0});
         if (const TEntJwwAttr* a = JW.EntAttr(i)) {
             const double pen = TJwData::PenWidth(JW.State().JwAtt, *a);
             if (pen > ix.widestPen_ && std::isfinite(pen)) ix.widestPen_ = float(pen);
         }
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
-        if (e.text) tiny.emplace_back(Up(e.tinyKey), i);
+        if (e.text) {
+            ix.tinyKeys_.push_back(Up(e.tinyKey));
+            ix.tinyIds_.push_back(i);
+        }
     }
     if (!all.usable()) all.add(0, 0);
     ix.all_ = ToFloat(all);
@@ -325,52 +427,81 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const double h = std::max(all.maxY - all.minY, 1e-9);
     const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
 
-    // The grid cells in Hilbert order, by one counting pass that keeps draw order in a cell.
-    std::vector<uint16_t> cell(static_cast<size_t>(n), 0);
-    std::vector<int32_t> start(size_t(kGrid) * kGrid + 1, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        if (where[i] != 0) continue;
-        const Box& b = fbox[i];
-        if (double(b.maxX) - b.minX > largeW || double(b.maxY) - b.minY > largeH) {
-            where[i] = 1;
-            ix.largeIds_.push_back(i);
+    // The large ones aside, and the others' grid cells in Hilbert order.
+    const auto& hilbert = HilbertTable();
+    std::array<size_t, 256> high{}; // how many in each group of 256 cells
+    size_t tree = 0;
+    double diagonal = 0;
+    const double toCellX = kGrid / w, toCellY = kGrid / h;
+    for (const Placed& p : placed) {
+        const Box& b = p.box;
+        const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
+        if (bw > largeW || bh > largeH) {
+            ix.largeIds_.push_back(p.id);
             ix.largeBoxes_.push_back(b);
             continue;
         }
-        ix.treeDiagonal_ = std::max(ix.treeDiagonal_, Up(Diagonal(b)));
+        diagonal = std::max(diagonal, bw + bh); // at least the diagonal, without a root
         const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
-        cell[i] =
-            static_cast<uint16_t>(HilbertCell(CellOf(cx, all.minX, w), CellOf(cy, all.minY, h)));
-        ++start[cell[i] + 1];
+        const uint16_t cell =
+            hilbert[CellOf((cx - all.minX) * toCellX) * kGrid + CellOf((cy - all.minY) * toCellY)];
+        placed[tree++] = {b, p.id, cell};
+        ++high[cell >> 8];
     }
-    for (size_t c = 1; c < start.size(); ++c)
-        start[c] += start[c - 1];
-    ix.ids_.resize(static_cast<size_t>(start.back()));
-    for (int32_t i = 0; i < n; ++i)
-        if (where[i] == 0) ix.ids_[static_cast<size_t>(start[cell[i]]++)] = i;
+    ix.treeDiagonal_ = Up(diagonal);
+    placed.resize(tree);
+
+    // Sorted by cell, draw order kept within a cell, by two stable counting passes: one over all
+    // by the cell's high byte (256 places to write to at a time stay in the cache, where the
+    // 65,536 of a single pass would each miss it), then one within each of those runs by the
+    // low byte, which stays in the cache too. Each box travels with its id, so that the leaves
+    // read them in order.
+    auto other = std::make_unique_for_overwrite<Placed[]>(tree); // every one is written
+    size_t sum = 0;
+    for (size_t& c : high)
+        sum += std::exchange(c, sum);
+    for (const Placed& p : placed)
+        other[high[p.cell >> 8]++] = p;
+    for (size_t run = 0, first = 0; run < high.size(); first = high[run++]) {
+        std::array<size_t, 256> low{};
+        for (size_t k = first; k < high[run]; ++k)
+            ++low[other[k].cell & 0xFF];
+        size_t at = first;
+        for (size_t& c : low)
+            at += std::exchange(c, at);
+        for (size_t k = first; k < high[run]; ++k)
+            placed[low[other[k].cell & 0xFF]++] = other[k];
+    }
+    other.reset();
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
-    ix.leaves_.reserve((ix.ids_.size() + kLeaf - 1) / kLeaf);
-    for (size_t k = 0; k < ix.ids_.size(); k += kLeaf) {
-        Box b = fbox[ix.ids_[k]];
-        for (size_t j = k + 1; j < std::min(k + kLeaf, ix.ids_.size()); ++j)
-            Widen(b, fbox[ix.ids_[j]]);
-        ix.leaves_.push_back(b);
+    ix.ids_.resize(tree);
+    ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
+    for (size_t l = 0; l < ix.leaves_.size(); ++l) {
+        const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
+        Box b = placed[first].box;
+        for (size_t j = first; j < last; ++j) {
+            ix.ids_[j] = placed[j].id;
+            Widen(b, placed[j].box);
+        }
+        ix.leaves_[l] = b;
     }
-    for (size_t k = 0; k < ix.leaves_.size(); k += kLeaf) {
+    std::vector<Placed>().swap(placed);
+    ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
+    for (size_t g = 0; g < ix.groups_.size(); ++g) {
+        const size_t k = g * kLeaf;
         Box b = ix.leaves_[k];
         for (size_t j = k + 1; j < std::min(k + kLeaf, ix.leaves_.size()); ++j)
             Widen(b, ix.leaves_[j]);
-        ix.groups_.push_back(b);
+        ix.groups_[g] = b;
     }
 
-    std::sort(tiny.begin(), tiny.end());
-    ix.tinyKeys_.reserve(tiny.size());
-    ix.tinyIds_.reserve(tiny.size());
-    for (const auto& [key, id] : tiny) {
-        ix.tinyKeys_.push_back(key);
-        ix.tinyIds_.push_back(id);
-    }
+    SortByKey(ix.tinyKeys_, ix.tinyIds_);
+    ix.always_.shrink_to_fit();
+    ix.largeIds_.shrink_to_fit();
+    ix.largeBoxes_.shrink_to_fit();
+    ix.tinyKeys_.shrink_to_fit();
+    ix.tinyIds_.shrink_to_fit();
     return ix;
 }
 

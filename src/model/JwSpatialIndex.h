@@ -8,14 +8,14 @@
 //
 // A static packed tree of two levels: the entries of ordinary size sorted by the cell of a
 // 256 × 256 grid over the drawing that holds their box's centre (cells in Hilbert order, draw
-// order within a cell, by one counting pass), cut into leaves of 16 ids with one box per leaf and
-// one per 16 leaves; a query walks the group boxes, then the leaf boxes of the groups it meets.
-// Chosen over a grid with per-cell lists because an entity is stored once (about 5 bytes an
-// entity: its id plus a sixteenth of a leaf box) and the query walks two short arrays of boxes; a
-// bucket sort keeps the build within a few tens of milliseconds for a million entities, where a
-// comparison sort of the keys would not. Entities much larger than a grid cell (long lines, large
-// circles, big texts) would swell their leaf's box and so are kept in a short list of their own,
-// each with its box.
+// order within a cell, by two counting passes of a byte of the cell), cut into leaves of 16 ids
+// with one box per leaf and one per 16 leaves; a query walks the group boxes, then the leaf boxes
+// of the groups it meets. Chosen over a grid with per-cell lists because an entity is stored once
+// (about 5 bytes an entity: its id plus a sixteenth of a leaf box) and the query walks two short
+// arrays of boxes; the counting passes keep the build within a few tens of milliseconds for a
+// million entities, where a comparison sort of the keys would not. Entities much larger than a grid
+// cell (long lines, large circles, big texts) would swell their leaf's box and so are kept in a
+// short list of their own, each with its box.
 //
 // What does not depend on the position:
 //  - images: an image whose file is missing or unreadable, or that names none, reports so

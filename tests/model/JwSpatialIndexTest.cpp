@@ -368,6 +368,49 @@ TEST_F(JwSpatialIndexTest, TheQueryNamesWhatMeetsTheBox) {
     EXPECT_FALSE(model.SpatialIndex().Covers(402));
 }
 
+// An arc's box holds every point of the arc: sweeps either way, starts beyond a turn or below
+// zero, ends on the ends of the axes, tilted and flattened ellipses. Each arc is its own leaf,
+// so that a box too small shows as an arc missing from the answer at one of its points.
+TEST_F(JwSpatialIndexTest, AnArcIsFoundAtEveryPointOfIt) {
+    struct ArcCase {
+        double start, sweep, tilt, flat;
+    };
+    const ArcCase arcs[] = {
+        {0, kPi / 2, 0, 1},               // ends on the end of an axis
+        {kPi / 2, -kPi / 2, 0, 0.5},      // the same quarter the other way, flattened
+        {-1.5 * kPi, 0.8, 0, 1},          // a start below zero
+        {7 * kPi - 0.3, 1.2, 0, 1},       // a start beyond a turn, over the left end
+        {5.9, 0.8, 0.7, 2},               // across zero, tilted, stretched
+        {kPi, kPi, -1.1, 0.3},            // half an ellipse, tilted the other way
+        {0.2, -6.0, 0, 1},                // nearly all of a circle, clockwise
+        {1000, 2.5, 0.3, 0.4},            // a large start, tilted
+        {1.5 * kPi - 1e-13, 2e-13, 0, 1}, // a sliver over the bottom of the circle
+        {-0.4, 0.8, kPi / 2, 0.6},        // tilted by a right angle, across its major axis
+    };
+    JwwFixture f;
+    const TEntJwwAttr solid = Attr(0, 0, 1, 1);
+    for (size_t k = 0; k < std::size(arcs); ++k) {
+        const ArcCase& c = arcs[k];
+        AddEntity(f.lists, TEntJwwEnko{solid, 1000.0 * double(k), 0, 50, c.start, c.sweep, c.tilt,
+                                       c.flat, 0});
+    }
+    Open(f);
+    doc_.JW.BuildSpatialIndex(1);
+    std::vector<int32_t> ids;
+    for (size_t k = 0; k < std::size(arcs); ++k) {
+        const ArcCase& c = arcs[k];
+        SCOPED_TRACE(k);
+        for (int j = 0; j <= 720; ++j) {
+            const double t = c.start + c.sweep * j / 720;
+            const double u = 50 * std::cos(t), v = 50 * c.flat * std::sin(t);
+            const double x = 1000.0 * double(k) + u * std::cos(c.tilt) - v * std::sin(c.tilt);
+            const double y = u * std::sin(c.tilt) + v * std::cos(c.tilt);
+            doc_.JW.SpatialIndex().QueryBox(x - 1e-9, y - 1e-9, x + 1e-9, y + 1e-9, ids);
+            ASSERT_TRUE(std::binary_search(ids.begin(), ids.end(), int32_t(k))) << j;
+        }
+    }
+}
+
 // Every real drawing: pictures and edf the same at every view, at a small image size.
 // The frame drawn in bands on parallel threads against one canvas over the whole image: the
 // same pixels and the same edf, in every view of kViews; ratio is the image's pixel ratio.
