@@ -34,6 +34,7 @@ void BM_Open(benchmark::State& state) {
     const QString path = TheLargeJwwFile().path;
     for (auto _ : state) {
         auto doc = std::make_unique<JwDocument>();
+        doc->SetSpatialIndex(false); // as the converter opens a drawing it only exports
         if (!doc->OpenFile(path)) state.SkipWithError("the drawing did not open");
         state.PauseTiming(); // closing is not part of opening
         doc.reset();
@@ -44,6 +45,7 @@ void BM_Open(benchmark::State& state) {
 
 void BM_Export(benchmark::State& state) {
     JwDocument doc;
+    doc.SetSpatialIndex(false); // as the converter opens a drawing it only exports
     if (!doc.OpenFile(TheLargeJwwFile().path)) {
         state.SkipWithError("the drawing did not open");
         return;
@@ -66,6 +68,7 @@ void BM_Export(benchmark::State& state) {
 int MeasureMemory() {
     const qint64 baseline = ResidentBytes();
     JwDocument doc;
+    doc.SetSpatialIndex(false); // as the converter opens a drawing it only exports
     if (!doc.OpenFile(TheLargeJwwFile().path)) return 1;
     const qint64 opened = PeakResidentBytes() - baseline;
     QTemporaryDir dir;

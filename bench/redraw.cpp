@@ -100,19 +100,17 @@ void RedrawBench(benchmark::State& state, const Input& in, int zoom, bool fullWa
 void BandsBench(benchmark::State& state, const Input& in, int zoom) {
     Loaded& l = Load(in);
     QImage image = ViewImage();
-    const int bands = FrameBands();
     for (auto& d : l.drawings) {
         SetView(*d, zoom);
-        RedrawBands(*d, image, bands);
+        RedrawBands(*d, image, FrameBands(d->doc->JW));
     }
     for (auto _ : state) {
         for (auto& d : l.drawings) {
             SetView(*d, zoom);
-            RedrawBands(*d, image, bands);
+            RedrawBands(*d, image, FrameBands(d->doc->JW));
         }
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["bands"] = bands;
 }
 
 void FloorBench(benchmark::State& state, const Input& in, int zoom) {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -196,6 +197,8 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     state.TempFolder = tempFolder_;
     state.OutsideImages = !options_.noOutsideImages;
     JwDocument doc(std::move(state));
+    // Only a PNG is drawn in bands, which the spatial index splits.
+    doc.SetSpatialIndex(std::ranges::find(options_.formats, Format::Png) != options_.formats.end());
     const JwFileKind kind = KindOfFile(path);
     if (kind == JwFileKind::None || !doc.OpenFile(path)) {
         if (doc.OutOfMemory()) {

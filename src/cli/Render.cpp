@@ -53,7 +53,7 @@ void PaintWith(const JwDocument& doc, const TgraAttribute& att, const JwViewport
 void PaintImage(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
                 double drawAngDeg, QImage& image) {
     ImageCache images;
-    DrawFrameBands(doc.JW, att, view, image, FrameBands(), &images, drawAngDeg);
+    DrawFrameBands(doc.JW, att, view, image, FrameBands(doc.JW), &images, drawAngDeg);
 }
 
 void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,

@@ -130,7 +130,7 @@ void JwDocument::Finish() {
     JW.SetGAttLayer();
     JW.SetGAttLayerCount();
     JW.GetMinMaxZahyo();
-    JW.BuildSpatialIndex();
+    if (buildIndex_) JW.BuildSpatialIndex();
 }
 
 void JwDocument::PaperFromExtents() {

@@ -76,6 +76,10 @@ public:
     qint64 ReadStopOffset() const { return readStop_; }
     // Whether the last open failed because memory ran out.
     bool OutOfMemory() const { return outOfMemory_; }
+    // Whether opening builds the spatial index (it does unless told otherwise): frames at a
+    // close zoom and frames drawn in bands visit only what it names. A drawing that is only
+    // exported (DXF, SVG, PDF, its summary) draws no such frame and is spared its memory.
+    void SetSpatialIndex(bool build) { buildIndex_ = build; }
 
     // This document's folder of unpacked images, ending with "/"; empty until one is made.
     const QString& ImageFolder() const { return imageFolder_; }
@@ -105,6 +109,7 @@ private:
     bool readComplete_ = true;
     qint64 readStop_ = -1;
     bool outOfMemory_ = false;
+    bool buildIndex_ = true;
 };
 
 } // namespace qelt

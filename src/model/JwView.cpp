@@ -22,6 +22,10 @@ constexpr double kPaperFrameWidth = 3; // pixels
 // costs more than it saves).
 constexpr unsigned kMaxBands = 4;
 constexpr int kMinBandRows = 64;
+// Below this many entities a frame takes a few milliseconds, less than a band's thread, its
+// picture and its glyph cache cost (the real drawings, 700 entities on average, drew twice as
+// slowly in bands).
+constexpr int32_t kMinBandEntities = 20'000;
 
 // A canvas side in whole pixels, cut as the canvas itself is cut, and bounded.
 int WholePixels(double px) {
@@ -84,7 +88,8 @@ JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport&
     return frame;
 }
 
-int FrameBands() {
+int FrameBands(const TJwData& JW) {
+    if (JW.EntNoN < kMinBandEntities) return 1;
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBands));
 }
 

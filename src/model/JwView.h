@@ -53,8 +53,9 @@ JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport&
                   const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {},
                   bool fullWalk = false, const JwRows* rows = nullptr);
 
-// The bands a raster frame is split into: one per core, at most a few.
-int FrameBands();
+// The bands a raster frame of JW is best split into: one per core, at most a few; one for a
+// drawing of a few thousand entities, whose frame takes less than a band's thread costs.
+int FrameBands(const TJwData& JW);
 
 // DrawFrame onto an image, in `bands` bands of rows drawn at the same time on their own
 // threads and joined: the same picture and edf as one canvas over the whole image (the device

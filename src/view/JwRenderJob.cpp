@@ -16,7 +16,7 @@ JwRenderResult RenderFrame(const JwRenderRequest& r, ImageCache* images,
     // The painter then works in logical pixels, so pens, texts and the size classes are those
     // of a ratio of 1, drawn sharper.
     picture.setDevicePixelRatio(r.pixelRatio);
-    out.frame = DrawFrameBands(r.doc->JW, *out.att, r.view, picture, FrameBands(), images,
+    out.frame = DrawFrameBands(r.doc->JW, *out.att, r.view, picture, FrameBands(r.doc->JW), images,
                                r.DrawAng, cancel);
     out.picture = std::move(picture);
     return out;
