@@ -1,6 +1,8 @@
 // DXF export of the large generated JWW drawing (about 57 MB, tests/support/LargeJwwDrawing.h;
 // `qelt-make-samples --large FILE` writes the same drawing), against opening it as the viewer
-// opens it. The export writes a real file, as `qelt-convert FILE -o out.dxf` does.
+// opens it (the open bench_open measures, spatial index included). The export writes a real
+// file from the drawing opened as `qelt-convert FILE -o out.dxf` opens it: without the index,
+// which only frames use.
 //
 // Prints the open and export times (CPU seconds per run), their ratio (target: export within 3 ×
 // the open time), the DXF's size, and the process's peak memory after opening and after
@@ -33,8 +35,7 @@ qint64 dxfBytes = 0;
 void BM_Open(benchmark::State& state) {
     const QString path = TheLargeJwwFile().path;
     for (auto _ : state) {
-        auto doc = std::make_unique<JwDocument>();
-        doc->SetSpatialIndex(false); // as the converter opens a drawing it only exports
+        auto doc = std::make_unique<JwDocument>(); // as the viewer and bench_open open it
         if (!doc->OpenFile(path)) state.SkipWithError("the drawing did not open");
         state.PauseTiming(); // closing is not part of opening
         doc.reset();
