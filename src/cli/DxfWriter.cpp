@@ -3,6 +3,7 @@
 #include "cli/DxfOut.h"
 #include "cli/DxfShapes.h"
 #include "model/JwConvertParts.h"
+#include "render/GraText.h"
 #include "render/TextVars.h"
 #include "util/FileUtils.h"
 
@@ -610,17 +611,9 @@ private:
             return;
         }
         const MojiArgs a = MojiArgsOf(e);
-        double x1 = e.start_x, y1 = e.start_y, x2 = e.end_x, y2 = e.end_y;
-        double w = a.w, sp = e.dKankaku;
-        double ang = VectorAngle(x2 - x1, y2 - y1);
-        if (w < 0) { // runs from the other end
-            ang += std::numbers::pi;
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-            w = -w;
-            sp = -sp;
-        }
-        const PreparedText t = PrepareText(e.str, w, sp, doc_.State(), scaleOf(e.att));
+        const TextBase b = TextBaseOf(e.start_x, e.start_y, e.end_x, e.end_y, a.w, e.dKankaku);
+        const double x1 = b.x, y1 = b.y, ang = b.ang;
+        const PreparedText t = PrepareText(e.str, b.w, b.sp, doc_.State(), scaleOf(e.att));
         const bool vertical = a.font.startsWith(u'@');
         const QByteArray style = styleOf(e);
         TextOut out{owner, layer, &e.att, dim, 0};

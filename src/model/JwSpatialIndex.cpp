@@ -179,6 +179,7 @@ struct Entry {
     bool always = false;
     bool text = false;
     double tinyKey = 0; // texts: below this many pixels per mm the text is a dot
+    double pen = 0;     // the pen's width, mm
 };
 
 class EntryBoxes {
@@ -192,19 +193,24 @@ public:
             const TEntJwwLine& l = JW_.EntLine[n.EntNo];
             e.box.add(l.start_x, l.start_y);
             e.box.add(l.end_x, l.end_y);
+            e.pen = TJwData::PenWidth(att_, l.att);
             break;
         }
         case JwEntKind::Enko:
             arc(JW_.EntEnko[n.EntNo], e.box);
+            e.pen = TJwData::PenWidth(att_, JW_.EntEnko[n.EntNo].att);
             break;
         case JwEntKind::Ten:
             point(JW_.EntTen[n.EntNo], e);
+            e.pen = TJwData::PenWidth(att_, JW_.EntTen[n.EntNo].att);
             break;
         case JwEntKind::Moji:
             text(JW_.EntMoji[n.EntNo], e);
+            e.pen = TJwData::PenWidth(att_, JW_.EntMoji[n.EntNo].att);
             break;
         case JwEntKind::Solid:
             solid(JW_.EntSolid[n.EntNo], e);
+            e.pen = TJwData::PenWidth(att_, JW_.EntSolid[n.EntNo].att);
             break;
         default: // never drawn
             e.box.add(0, 0);
@@ -410,10 +416,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
             continue;
         }
         placed.push_back({ToFloat(e.box), i, 0});
-        if (const TEntJwwAttr* a = JW.EntAttr(i)) {
-            const double pen = TJwData::PenWidth(JW.State().JwAtt, *a);
-            if (pen > ix.widestPen_ && std::isfinite(pen)) ix.widestPen_ = float(pen);
-        }
+        if (e.pen > ix.widestPen_ && std::isfinite(e.pen)) ix.widestPen_ = float(e.pen);
         all.add(e.box.minX, e.box.minY);
         all.add(e.box.maxX, e.box.maxY);
         if (e.text) {

@@ -166,20 +166,24 @@ bool leftAsItIs(QStringView s) {
 
 } // namespace
 
+TextBase TextBaseOf(double x1, double y1, double x2, double y2, double w, double sp) {
+    const double ang = VectorAngle(x2 - x1, y2 - y1);
+    if (w < 0) return {x2, y2, ang + std::numbers::pi, -w, -sp};
+    return {x1, y1, ang, w, sp};
+}
+
 std::optional<TextBounds> TextCellBounds(double x1, double y1, double x2, double y2, double h,
                                          double w, double sp, int Ftyp, const QString& f,
                                          const QString& s, const JwState& st, double JwGLayScale,
                                          const TextBounds* within) {
     if (!hasInk(s) || !finite(h, w, sp) || std::fabs(h) < kTiny || std::fabs(w) < kTiny)
         return std::nullopt;
-    double ang = VectorAngle(x2 - x1, y2 - y1);
-    if (w < 0) { // as GLAText3: from the other end
-        ang += std::numbers::pi;
-        x1 = x2;
-        y1 = y2;
-        w = -w;
-        sp = -sp;
-    }
+    const TextBase base = TextBaseOf(x1, y1, x2, y2, w, sp); // as GLAText3
+    x1 = base.x;
+    y1 = base.y;
+    w = base.w;
+    sp = base.sp;
+    const double ang = base.ang;
     // A text that preparation leaves as it is (no variable, substitution, code or spacing mark)
     // is judged before preparing it, which costs more than the judgement.
     if (within && leftAsItIs(s) && staysWithin(*within, x1, y1, s.size(), h, w, sp)) return *within;
@@ -374,18 +378,11 @@ int TGraphText::GLAText3(double x1, double y1, double x2, double y2, double h, d
                          int Ftyp, const QString& f, const QString& s, double JwGLayScale) {
     const int code = checkSize(x1, y1, h, w, sp, s);
     if (code <= kDrawDot) return code;
-    double ang = VectorAngle(x2 - x1, y2 - y1);
-    if (w < 0) { // runs from the other end
-        ang += std::numbers::pi;
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        w = -w;
-        sp = -sp;
-    }
+    const TextBase b = TextBaseOf(x1, y1, x2, y2, w, sp);
     const uint32_t C0 = g_.canvas().stroke().color;
-    const PreparedText p = PrepareText(s, w, sp, g_.doc(), JwGLayScale);
-    if (!p.controlCodes) return run(x1, y1, ang, h, p.w, p.sp, Ftyp, f, p.text);
-    return drawWithCodes(x1, y1, ang, h, Ftyp, f, C0, p, code);
+    const PreparedText p = PrepareText(s, b.w, b.sp, g_.doc(), JwGLayScale);
+    if (!p.controlCodes) return run(b.x, b.y, b.ang, h, p.w, p.sp, Ftyp, f, p.text);
+    return drawWithCodes(b.x, b.y, b.ang, h, Ftyp, f, C0, p, code);
 }
 
 int TGraphText::drawWithCodes(double x1, double y1, double ang, double h, int Ftyp,

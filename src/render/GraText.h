@@ -31,6 +31,14 @@ class TGraph;
 struct JwState;
 struct PreparedText;
 
+// Where a text entity from (x1, y1) towards (x2, y2) is written from: its start point and the
+// angle of its base line, with width w and spacing sp. A negative width writes the text from
+// the other end: from (x2, y2), turned by half a turn, with width and spacing made positive.
+struct TextBase {
+    double x, y, ang, w, sp;
+};
+TextBase TextBaseOf(double x1, double y1, double x2, double y2, double w, double sp);
+
 // An axis-parallel box in drawing coordinates.
 struct TextBounds {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;

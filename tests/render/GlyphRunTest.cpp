@@ -93,21 +93,17 @@ protected:
         SetView(10, 400, 300);
     }
     void SetView(double scale, int widthPx, int heightPx) {
-        vp.ViewScale = scale;
-        vp.ViewWidthPx = widthPx;
-        vp.ViewHeightPx = heightPx;
-        vp.ViewMinX = 0;
-        vp.ViewMinY = 0;
-        vp.ViewMaxX = widthPx / scale;
-        vp.ViewMaxY = heightPx / scale;
+        SetCornerView(vp, scale, widthPx, heightPx);
     }
 
-    QImage Render(bool runs, const Scene& scene) {
+    // The scene drawn with the drawing's facts of `state` (the fixture's by default).
+    QImage Render(bool runs, const Scene& scene, const JwState* state = nullptr) {
+        const JwState& s = state ? *state : st;
         QImage image(vp.ViewWidthPx, vp.ViewHeightPx, QImage::Format_ARGB32_Premultiplied);
         QPainterCanvas canvas(&image);
         canvas.setGlyphRuns(runs);
         EXPECT_EQ(canvas.glyphRuns(), runs);
-        TGraph g(canvas, st, st.JwAtt, vp);
+        TGraph g(canvas, s, s.JwAtt, vp);
         g.GCls(kWhite);
         g.GPenSet(0xFF000000u, 0, 1);
         TGraphText text(g, fonts);
@@ -310,17 +306,7 @@ TEST_F(GlyphRunTest, TwoThreadsDrawTheSamePictureAtOnce) {
     const QImage alone = Render(true, scene);
     QImage a, b;
     JwState st2;
-    std::thread other([&] {
-        QImage image(vp.ViewWidthPx, vp.ViewHeightPx, QImage::Format_ARGB32_Premultiplied);
-        QPainterCanvas canvas(&image);
-        TGraph g(canvas, st2, st2.JwAtt, vp);
-        g.GCls(kWhite);
-        g.GPenSet(0xFF000000u, 0, 1);
-        TGraphText text(g, fonts);
-        scene(g, text);
-        canvas.end();
-        b = image;
-    });
+    std::thread other([&] { b = Render(true, scene, &st2); });
     a = Render(true, scene);
     other.join();
     EXPECT_EQ(a, alone);

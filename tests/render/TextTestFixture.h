@@ -50,19 +50,23 @@ inline void ExpectBox(const rec::Text& t, bool halfWidth, QPointF tl, QPointF tr
     ExpectNear(b.bl, screen(bl), "bottom-left");
 }
 
+// A widthPx × heightPx view at scale pixels per mm with the origin at its bottom-left corner.
+inline void SetCornerView(JwViewport& vp, double scale, int widthPx, int heightPx) {
+    vp.ViewScale = scale;
+    vp.ViewWidthPx = widthPx;
+    vp.ViewHeightPx = heightPx;
+    vp.ViewMinX = 0;
+    vp.ViewMinY = 0;
+    vp.ViewMaxX = widthPx / scale;
+    vp.ViewMaxY = heightPx / scale;
+}
+
 class TextTest : public ::testing::Test {
 protected:
     TextTest() { SetView(10, 400, 300); }
 
-    // The origin at the bottom-left corner of a widthPx × heightPx view.
     void SetView(double scale, int widthPx, int heightPx) {
-        vp.ViewScale = scale;
-        vp.ViewWidthPx = widthPx;
-        vp.ViewHeightPx = heightPx;
-        vp.ViewMinX = 0;
-        vp.ViewMinY = 0;
-        vp.ViewMaxX = widthPx / scale;
-        vp.ViewMaxY = heightPx / scale;
+        SetCornerView(vp, scale, widthPx, heightPx);
     }
 
     std::vector<rec::Text> Texts() const { return rc.all<rec::Text>(); }
