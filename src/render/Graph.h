@@ -45,6 +45,9 @@ inline constexpr int kDrawLarge = 3;
 
 class TGraph {
 public:
+    // Per Jw_cad line-type number (see printRepeat_).
+    using RepeatCache = std::array<double, 64>;
+
     // images keeps decoded pictures across redraws; without one the device keeps its own for
     // as long as it lives.
     TGraph(Canvas& canvas, const JwState& doc, const TgraAttribute& att, const JwViewport& view,
@@ -192,6 +195,9 @@ private:
     // in whole pixels.
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
 
+    // A print's repeat of each line type's pattern, by Jw_cad number; 0 until asked. A device
+    // draws one frame with one attribute table, so it never goes stale.
+    RepeatCache printRepeat_{};
     // The canvas point where a print puts (x, y): on the printer's dot grid.
     QPointF printDot(double x, double y) const;
 

@@ -128,12 +128,21 @@ double FittedScale(double length, double period) {
 // this length. The table's dot is the printer's dot rounded to 0.085 or 0.042 mm; a print
 // lays the pattern out in the printer's own dots (1/300 or 1/600 inch), and that decides how
 // many repeats fit on a long line. SXF line types are in millimetres already.
-double PrintFit(const JwState& s, const DashPattern& p, int typ, double length) {
+// RepeatPeriod(p) of line type typ, worked out once per frame: a print asks it of every line.
+double CachedRepeat(TGraph::RepeatCache& cache, int typ, const DashPattern& p) {
+    if (typ < 0 || typ >= static_cast<int>(cache.size())) return RepeatPeriod(p);
+    double& r = cache[static_cast<size_t>(typ)];
+    if (!(r > 0)) r = RepeatPeriod(p);
+    return r;
+}
+
+// repeat: RepeatPeriod(p).
+double PrintFit(const JwState& s, double repeat, int typ, double length) {
     double dot = 1;
     if (typ < kSxfTypeFirst && s.JwLtypePrtDot > 0) {
         dot = (s.JwLtypePrtDot > 0.06 ? kPrintDotMm : kPrintDotMm / 2) / s.JwLtypePrtDot;
     }
-    return dot * FittedScale(length, dot * RepeatPeriod(p));
+    return dot * FittedScale(length, dot * repeat);
 }
 
 void ScalePattern(DashPattern& p, double s) {
@@ -299,7 +308,8 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     if (print_.print && !p.zigzag) {
         // Fitted to this line alone, or to the whole arc this chord belongs to.
         const bool arc = arcFit_.scale > 0;
-        ScalePattern(p, arc ? arcFit_.scale : PrintFit(S_, p, typ, length));
+        ScalePattern(p, arc ? arcFit_.scale
+                            : PrintFit(S_, CachedRepeat(printRepeat_, typ, p), typ, length));
         DashPhase start;
         if (arc && arcFit_.started) start = {arcFit_.k, arcFit_.u};
         DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
@@ -357,7 +367,8 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
         }
         const DashPattern p = ReadPattern(att, typ, att.GetAttrTypseg(typ));
         arcFit_ = {};
-        if (p.period > 0 && std::isfinite(chords)) arcFit_.scale = PrintFit(S_, p, typ, chords);
+        if (p.period > 0 && std::isfinite(chords))
+            arcFit_.scale = PrintFit(S_, CachedRepeat(printRepeat_, typ, p), typ, chords);
     }
     int outside = 0;
     for (int i = 1; i <= n; ++i) {
