@@ -241,20 +241,79 @@ int TGraph::solidAndClear() {
     return r;
 }
 
-bool TGraph::beyondOneEdge(const ClipWindow& w) const {
+int TGraph::pointsPlace(const ClipWindow& w) const {
     int common = 15;
+    int any = 0;
     for (const TDPoint& p : GPt) {
-        common &= SegmentOutcode(p.X, p.Y, w);
-        if (common == 0) return false;
+        const int code = SegmentOutcode(p.X, p.Y, w);
+        common &= code;
+        any |= code;
     }
-    return true;
+    return common != 0 ? 2 : any != 0 ? 1 : 0;
+}
+
+double TGraph::insideSize() {
+    const size_t n = GPt.size();
+    GPoly.resize(n);
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double sx = 0, sy = 0;
+        GLTransPt(GPt[i].X, GPt[i].Y, sx, sy);
+        GPoly[i] = {sx, sy};
+        if (i == 0) {
+            minX = maxX = sx;
+            minY = maxY = sy;
+        }
+        minX = std::min(minX, sx);
+        maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy);
+        maxY = std::max(maxY, sy);
+    }
+    // A path is at least as long as its box is wide or high; one clearly beyond the largest
+    // threshold needs no summing.
+    const double extent = std::max(maxX - minX, maxY - minY);
+    if (extent > DrawMinCrs * (1 + 1e-9) + 1e-9) return extent;
+    // hypot is several times slower than a square root, and an arc has 72 chords. The two can
+    // differ in the last bit, which matters only to a length at a threshold: such a length is
+    // summed again exactly as the clipping walk sums it.
+    double size = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double dx = GPoly[i + 1].x() - GPoly[i].x();
+        const double dy = GPoly[i + 1].y() - GPoly[i].y();
+        size += std::sqrt(dx * dx + dy * dy);
+    }
+    const double tolerance = 1e-9 * (size + 1);
+    for (const double threshold : {DrawMinTen, DrawMinTan, DrawMinCrs}) {
+        if (std::fabs(size - threshold) > tolerance) continue;
+        size = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            size += std::hypot(GPoly[i + 1].x() - GPoly[i].x(), GPoly[i + 1].y() - GPoly[i].y());
+        }
+        break;
+    }
+    return size;
+}
+
+int TGraph::drawInside(bool solid) {
+    const double size = insideSize();
+    int code = kDrawDot;
+    if (size <= DrawMinTen) {
+        GTen(GPoly.back().x(), GPoly.back().y());
+    } else {
+        solid ? GSolid() : GPolyline();
+        code = SizeCode(size);
+    }
+    GPoly.clear();
+    return code;
 }
 
 int TGraph::GLPolyline() {
     const size_t n = GPt.size();
     if (n <= 1) return kDrawNothing;
     const ClipWindow w = ViewWindow();
-    if (beyondOneEdge(w)) return kDrawOutside;
+    const int place = pointsPlace(w);
+    if (place == 2) return kDrawOutside;
+    if (place == 0) return drawInside(false); // nothing to clip: one path
 
     double size = 0;
     size_t invisible = 0;
@@ -312,7 +371,10 @@ int TGraph::GLSolid() {
         GPt.push_back(GPt.front());
     }
     const ClipWindow w = ViewWindow();
-    if (beyondOneEdge(w)) return kDrawOutside;
+    const int place = pointsPlace(w);
+    if (place == 2) return kDrawOutside;
+    // Wholly inside, a polygon cannot cover the window, and every corner maps finitely.
+    if (place == 0) return drawInside(true);
 
     const size_t n = GPt.size();
     double size = 0;

@@ -173,8 +173,15 @@ private:
     int mapSegment(double x1, double y1, double x2, double y2, QLineF& screen);
     int polylineAndClear();
     int solidAndClear();
-    // Whether every GPt point lies beyond the same window edge.
-    bool beyondOneEdge(const ClipWindow& w) const;
+    // Where the GPt points lie: 0 all inside the window, 2 all beyond one of its edges, else 1.
+    int pointsPlace(const ClipWindow& w) const;
+    // For points all inside the window: maps every GPt point into GPoly and returns a screen
+    // size that the size thresholds class as the clipping walk's summed length: that length,
+    // or the path's extent when the extent alone passes the largest threshold.
+    double insideSize();
+    // Draws the GPt points, all inside the window, as a polyline or a solid, or as a dot when
+    // they are too small to show; the size code.
+    int drawInside(bool solid);
     bool coversWindow(const ClipWindow& w) const;
     // Pushes 73 points of the ellipse from sa in 72 steps of da / 72.
     void pushArc(double cx, double cy, double r, double h, double a, double sa, double da);

@@ -170,6 +170,32 @@ TEST_F(GraphTest, PolylineResults) {
     EXPECT_EQ(paths[0].pts.size(), 3u);
 }
 
+TEST_F(GraphTest, PolylineSizeClassAtEachThreshold) {
+    // A polyline wholly inside the window is sized without clipping, and a long one by its
+    // extent alone; the class must stay that of its length.
+    struct Case {
+        std::vector<TDPoint> pts;
+        int result;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {2, 0}}, 0},                           // 2 px: a dot
+        {{{0, 0}, {1, 0}, {1, 1.5}}, 1},                 // 2.5 px
+        {{{0, 0}, {3, 4}, {6, 0}, {9, 4}}, 1},           // 15 px exactly: small
+        {{{0, 0}, {3, 4}, {6, 0}, {9, 4}, {9, 4.5}}, 2}, // 15.5 px
+        {{{0, 0}, {30, 0}}, 2},                          // 30 px exactly: medium
+        {{{0, 0}, {30.5, 0}}, 3},                        // beyond by its extent alone
+        {{{0, 0}, {10, 0}, {0, 0.5}, {10, 1}}, 3},       // 10 px wide, 30.02 px long
+        {{{0, 0}, {3, 4}, {6, 0}, {9, 4}, {12, 0}, {15, 4}, {18, 0}}, 2}, // 30 px of zig-zag
+        {{{-150, 0}, {0, 0}, {3, 4}}, 3},                                 // clipped: 100 px inside
+    };
+    for (const Case& c : cases) {
+        rc.reset();
+        g.GPt = c.pts;
+        EXPECT_EQ(g.GLPolyline(), c.result) << c.pts.size() << " points to " << c.pts.back().X;
+        EXPECT_GE(rc.drawCount(), 1u);
+    }
+}
+
 TEST_F(GraphTest, SolidClosesItselfAndFillsMappedPoints) {
     g.GPt = {{0, 0}, {20, 0}};
     EXPECT_EQ(g.GLSolid(), -2);
