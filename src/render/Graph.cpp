@@ -105,11 +105,6 @@ void TGraph::GSolid() {
 
 // --- Drawing to screen ----------------------------------------------------------------------
 
-void TGraph::GLTransPt(double x1, double y1, double& x2, double& y2) const {
-    x2 = (x1 - V_.ViewMinX) * V_.ViewScale;
-    y2 = V_.ViewHeightPx - (y1 - V_.ViewMinY) * V_.ViewScale;
-}
-
 void TGraph::rotate(double& x, double& y) const {
     // The same arithmetic as RotatePoint, with the sine and cosine taken once per angle.
     if (AxisAn != rotAn_) {
@@ -252,27 +247,36 @@ int TGraph::pointsPlace(const ClipWindow& w) const {
     return common != 0 ? 2 : any != 0 ? 1 : 0;
 }
 
-double TGraph::insideSize() {
+int TGraph::insideSizeCode() {
     const size_t n = GPt.size();
     GPoly.resize(n);
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const TDPoint* from = GPt.data();
+    QPointF* to = GPoly.data();
     for (size_t i = 0; i < n; ++i) {
         double sx = 0, sy = 0;
-        GLTransPt(GPt[i].X, GPt[i].Y, sx, sy);
-        GPoly[i] = {sx, sy};
-        if (i == 0) {
-            minX = maxX = sx;
-            minY = maxY = sy;
-        }
-        minX = std::min(minX, sx);
-        maxX = std::max(maxX, sx);
-        minY = std::min(minY, sy);
-        maxY = std::max(maxY, sy);
+        GLTransPt(from[i].X, from[i].Y, sx, sy);
+        to[i] = {sx, sy};
     }
-    // A path is at least as long as its box is wide or high; one clearly beyond the largest
-    // threshold needs no summing.
-    const double extent = std::max(maxX - minX, maxY - minY);
-    if (extent > DrawMinCrs * (1 + 1e-9) + 1e-9) return extent;
+    const auto codeOf = [this](double size) {
+        return size <= DrawMinTen ? kDrawDot : SizeCode(size);
+    };
+    // The length lies between the sum of |dx| + |dy| and that sum over √2, and is at least the
+    // box's width and height; when both bounds fall in one class, no square root is needed.
+    double l1 = 0;
+    double minX = GPoly[0].x(), maxX = minX, minY = GPoly[0].y(), maxY = minY;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        l1 +=
+            std::fabs(GPoly[i + 1].x() - GPoly[i].x()) + std::fabs(GPoly[i + 1].y() - GPoly[i].y());
+        minX = std::min(minX, GPoly[i + 1].x());
+        maxX = std::max(maxX, GPoly[i + 1].x());
+        minY = std::min(minY, GPoly[i + 1].y());
+        maxY = std::max(maxY, GPoly[i + 1].y());
+    }
+    constexpr double kMargin = 1e-9; // far above the rounding of a sum of a few hundred terms
+    const double low =
+        std::max({l1 / std::numbers::sqrt2, maxX - minX, maxY - minY}) * (1 - kMargin);
+    const int code = codeOf(low);
+    if (code == codeOf(l1 * (1 + kMargin) + kMargin)) return code;
     // hypot is several times slower than a square root, and an arc has 72 chords. The two can
     // differ in the last bit, which matters only to a length at a threshold: such a length is
     // summed again exactly as the clipping walk sums it.
@@ -282,7 +286,7 @@ double TGraph::insideSize() {
         const double dy = GPoly[i + 1].y() - GPoly[i].y();
         size += std::sqrt(dx * dx + dy * dy);
     }
-    const double tolerance = 1e-9 * (size + 1);
+    const double tolerance = kMargin * (size + 1);
     for (const double threshold : {DrawMinTen, DrawMinTan, DrawMinCrs}) {
         if (std::fabs(size - threshold) > tolerance) continue;
         size = 0;
@@ -291,17 +295,15 @@ double TGraph::insideSize() {
         }
         break;
     }
-    return size;
+    return codeOf(size);
 }
 
 int TGraph::drawInside(bool solid) {
-    const double size = insideSize();
-    int code = kDrawDot;
-    if (size <= DrawMinTen) {
+    const int code = insideSizeCode();
+    if (code == kDrawDot) {
         GTen(GPoly.back().x(), GPoly.back().y());
     } else {
         solid ? GSolid() : GPolyline();
-        code = SizeCode(size);
     }
     GPoly.clear();
     return code;

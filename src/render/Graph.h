@@ -105,8 +105,12 @@ public:
     void GSolid();    // fills GPoly
 
     // --- Drawing to screen -----------------------------------------------------------------
-    void GLTransPt(double x1, double y1, double& x2, double& y2) const; // no rotation
-    void GLRotTpd();                                                    // turns every GPt point
+    // Drawing to canvas pixels, without rotation. Inline: it runs for every point drawn.
+    void GLTransPt(double x1, double y1, double& x2, double& y2) const {
+        x2 = (x1 - V_.ViewMinX) * V_.ViewScale;
+        y2 = V_.ViewHeightPx - (y1 - V_.ViewMinY) * V_.ViewScale;
+    }
+    void GLRotTpd(); // turns every GPt point
     // Turns one point about the axis when the view is rotated.
     void GLRotPt(double& x, double& y) const {
         if (IsRotated()) rotate(x, y);
@@ -175,10 +179,10 @@ private:
     int solidAndClear();
     // Where the GPt points lie: 0 all inside the window, 2 all beyond one of its edges, else 1.
     int pointsPlace(const ClipWindow& w) const;
-    // For points all inside the window: maps every GPt point into GPoly and returns a screen
-    // size that the size thresholds class as the clipping walk's summed length: that length,
-    // or the path's extent when the extent alone passes the largest threshold.
-    double insideSize();
+    // For points all inside the window: maps every GPt point into GPoly and returns the size
+    // code (kDrawDot up to DrawMinTen) of the polyline's screen length, as the clipping walk
+    // sums it.
+    int insideSizeCode();
     // Draws the GPt points, all inside the window, as a polyline or a solid, or as a dot when
     // they are too small to show; the size code.
     int drawInside(bool solid);
