@@ -5,7 +5,6 @@
 #include "render/QPainterCanvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -107,21 +106,21 @@ JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwView
     };
     if (bands == 1) return drawOn(image, nullptr);
 
-    // Each band is drawn on an image of the whole picture: the rasteriser then clips and steps
-    // every line exactly as on one canvas (a smaller image would clip lines crossing its edge
-    // elsewhere and shift their anti-aliasing by a level). A band visits only what can reach
-    // its rows, and only its rows are kept. The first band is drawn on the image itself.
+    // Every band paints straight into the picture, through an image of its own over the same
+    // pixels, clipped to its rows: the rasteriser steps every line as on one canvas, and no
+    // band writes another's rows. A band visits only what can reach its rows.
     const auto top = [&](int b) { return image.height() * b / bands; };
-    const auto rowsOf = [&](int b) { return JwRows{top(b) / ratio, top(b + 1) / ratio}; };
-    std::vector<QImage> parts(static_cast<size_t>(bands));
+    uchar* const pixels = image.bits(); // unshared before any thread starts
     std::vector<JwFrame> frames(static_cast<size_t>(bands));
     const auto drawBand = [&](int b) {
-        QImage part(image.size(), image.format());
-        if (part.isNull()) return;
+        QImage part(pixels, image.width(), image.height(), image.bytesPerLine(), image.format());
         part.setDevicePixelRatio(ratio);
-        const JwRows rows = rowsOf(b);
-        frames[size_t(b)] = drawOn(part, &rows);
-        parts[size_t(b)] = std::move(part);
+        QPainterCanvas canvas(&part);
+        canvas.clipToDevice(QRect(0, top(b), image.width(), top(b + 1) - top(b)));
+        const JwRows rows{top(b) / ratio, top(b + 1) / ratio};
+        frames[size_t(b)] =
+            DrawFrame(JW, att, view, canvas, images, drawAngDeg, cancel, {}, false, &rows);
+        canvas.end();
     };
     std::vector<std::thread> threads;
     for (int b = 1; b < bands; ++b) {
@@ -131,19 +130,14 @@ JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwView
             drawBand(b); // no thread to be had: drawn here, in turn
         }
     }
-    const JwRows first = rowsOf(0);
-    JwFrame frame = drawOn(image, &first);
+    drawBand(0);
     for (std::thread& th : threads)
         th.join();
 
+    // Each entry has the device's answer for the whole view from whichever band visited it;
+    // one that no band visited lies outside the view.
+    JwFrame frame = std::move(frames[0]);
     for (int b = 1; b < bands; ++b) {
-        const QImage& part = parts[size_t(b)];
-        if (part.isNull()) return drawOn(image, nullptr); // out of memory: on one canvas
-        const size_t bytes = static_cast<size_t>(image.bytesPerLine());
-        for (int y = top(b); y < top(b + 1); ++y)
-            std::memcpy(image.scanLine(y), part.constScanLine(y), bytes);
-        // Each entry has the device's answer for the whole view from whichever band visited
-        // it; one that no band visited lies outside the view.
         const JwFrame& f = frames[size_t(b)];
         frame.complete = frame.complete && f.complete;
         const size_t n = std::min(frame.edf.size(), f.edf.size());

@@ -179,6 +179,17 @@ bool QPainterCanvas::isActive() const {
     return painter_ && painter_->isActive();
 }
 
+void QPainterCanvas::clipToDevice(const QRect& pixels) {
+    flush();
+    if (!isActive()) return;
+    const QTransform saved = painter_->worldTransform();
+    painter_->resetTransform();
+    const double ratio = device_->devicePixelRatioF() > 0 ? device_->devicePixelRatioF() : 1;
+    painter_->setClipRect(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio,
+                                 pixels.height() / ratio));
+    painter_->setWorldTransform(saved);
+}
+
 void QPainterCanvas::end() {
     if (!isActive()) return;
     flush();

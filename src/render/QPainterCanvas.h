@@ -102,6 +102,8 @@ public:
     void setGlyphRuns(bool on);
     bool glyphRuns() const { return glyphRuns_; }
     bool isActive() const;
+    // Keeps all painting, clearing included, inside a rectangle of device pixels.
+    void clipToDevice(const QRect& pixels);
 
     void clear(uint32_t color) override;
     void setStroke(const Stroke& s) override { stroke_ = s; }

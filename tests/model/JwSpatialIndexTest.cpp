@@ -437,6 +437,7 @@ TEST_F(JwSpatialIndexTest, BandsDrawnInParallelGiveThePictureOfOneCanvas) {
     Open(Scattered(300));
     ExpectSameInBands(doc_.JW, 400, 300, 2);
     ExpectSameInBands(doc_.JW, 400, 300, 3);
+    ExpectSameInBands(doc_.JW, 1300, 900, 4);
     ExpectSameInBands(doc_.JW, 200, 150, 2, 2); // a high-density screen
     // Fewer rows than two bands need: one band.
     ExpectSameInBands(doc_.JW, 400, 100, 2);
