@@ -252,31 +252,37 @@ int TGraph::insideSizeCode() {
     GPoly.resize(n);
     const TDPoint* from = GPt.data();
     QPointF* to = GPoly.data();
-    for (size_t i = 0; i < n; ++i) {
-        double sx = 0, sy = 0;
-        GLTransPt(from[i].X, from[i].Y, sx, sy);
-        to[i] = {sx, sy};
-    }
+    // GLTransPt's arithmetic, with the view read once: the stores might alias it otherwise.
+    const double viewX = V_.ViewMinX, viewY = V_.ViewMinY, scale = V_.ViewScale;
+    const double height = V_.ViewHeightPx;
+    for (size_t i = 0; i < n; ++i)
+        to[i] = {(from[i].X - viewX) * scale, height - (from[i].Y - viewY) * scale};
     const auto codeOf = [this](double size) {
         return size <= DrawMinTen ? kDrawDot : SizeCode(size);
     };
     // The length lies between the sum of |dx| + |dy| and that sum over √2, and is at least the
     // box's width and height; when both bounds fall in one class, no square root is needed.
-    double l1 = 0;
-    double minX = GPoly[0].x(), maxX = minX, minY = GPoly[0].y(), maxY = minY;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        l1 +=
-            std::fabs(GPoly[i + 1].x() - GPoly[i].x()) + std::fabs(GPoly[i + 1].y() - GPoly[i].y());
-        minX = std::min(minX, GPoly[i + 1].x());
-        maxX = std::max(maxX, GPoly[i + 1].x());
-        minY = std::min(minY, GPoly[i + 1].y());
-        maxY = std::max(maxY, GPoly[i + 1].y());
+    double lx = 0, ly = 0;
+    double minX = to[0].x(), maxX = minX, minY = to[0].y(), maxY = minY;
+    for (size_t i = 1; i < n; ++i) {
+        const double x = to[i].x(), y = to[i].y();
+        lx += std::fabs(x - to[i - 1].x());
+        ly += std::fabs(y - to[i - 1].y());
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
+    const double l1 = lx + ly;
     constexpr double kMargin = 1e-9; // far above the rounding of a sum of a few hundred terms
-    const double low =
-        std::max({l1 / std::numbers::sqrt2, maxX - minX, maxY - minY}) * (1 - kMargin);
+    double low = std::max({l1 / std::numbers::sqrt2, maxX - minX, maxY - minY}) * (1 - kMargin);
+    double high = l1 * (1 + kMargin) + kMargin;
+    if (lengthHint_.slack >= 0) {
+        low = std::max(low, lengthHint_.length - lengthHint_.slack);
+        high = std::min(high, lengthHint_.length + lengthHint_.slack);
+    }
     const int code = codeOf(low);
-    if (code == codeOf(l1 * (1 + kMargin) + kMargin)) return code;
+    if (code == codeOf(high)) return code;
     // hypot is several times slower than a square root, and an arc has 72 chords. The two can
     // differ in the last bit, which matters only to a length at a threshold: such a length is
     // summed again exactly as the clipping walk sums it.
@@ -451,10 +457,14 @@ const TGraph::ArcAngles& TGraph::arcAngles(double sa, double da, double a) {
 void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
     // EllipsePoint's arithmetic, with the sines and cosines looked up.
     const ArcAngles& k = arcAngles(sa, da, a);
+    const size_t at = GPt.size();
+    GPt.resize(at + 73);
+    TDPoint* out = GPt.data() + at;
+    const double rh = r * h;
     for (size_t i = 0; i <= 72; ++i) {
         const double u = r * k.cos[i];
-        const double v = r * h * k.sin[i];
-        GPt.push_back({cx + u * k.ca - v * k.sn, cy + u * k.sn + v * k.ca});
+        const double v = rh * k.sin[i];
+        out[i] = {cx + u * k.ca - v * k.sn, cy + u * k.sn + v * k.ca};
     }
 }
 
@@ -477,7 +487,18 @@ int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, dou
     GPt.clear();
     pushArc(cx, cy, r, h, a, sa, da);
     GLRotTpd();
-    return polylineAndClear();
+    if (std::fabs(h) != 1) return polylineAndClear();
+    // The 72 chords of a circular arc are equally long, which tells the length without a root;
+    // the slack covers the rounding of the points, which grows with their distance from 0.
+    const double scale = V_.ViewScale;
+    lengthHint_ = {144 * std::fabs(r * std::sin(da / 144)) * scale,
+                   1e-9 * ((std::fabs(cx) + std::fabs(cy) + std::fabs(r) + std::fabs(AxisOx) +
+                            std::fabs(AxisOy) + std::fabs(V_.ViewMinX) + std::fabs(V_.ViewMinY)) *
+                               scale +
+                           1)};
+    const int code = polylineAndClear();
+    lengthHint_ = {};
+    return code;
 }
 
 int TGraph::GLSolidCircle(double cx, double cy, double r) {

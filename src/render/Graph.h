@@ -206,6 +206,14 @@ private:
     // in whole pixels.
     bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
 
+    // The screen length of the next polyline, known to within slack (a negative slack: not
+    // known), which spares summing its chords.
+    struct LengthHint {
+        double length = 0;
+        double slack = -1;
+    };
+    LengthHint lengthHint_;
+
     // A print's repeat of each line type's pattern, by Jw_cad number; 0 until asked. A device
     // draws one frame with one attribute table, so it never goes stale.
     RepeatCache printRepeat_{};

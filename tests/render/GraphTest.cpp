@@ -276,6 +276,43 @@ TEST_F(GraphTest, EllipseIsSeventyTwoChords) {
     EXPECT_EQ(g.GLEllipse(1e6, 0, 20, 1, 0), -1); // far outside: nothing built
 }
 
+TEST_F(GraphTest, CircularArcSizeClassIsThatOfItsChords) {
+    // A circular arc's length is known from its radius without summing its chords; the class
+    // must be the one the summed chords give, right at each threshold too.
+    const auto classOf = [](const std::vector<QPointF>& pts) {
+        double size = 0;
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            size += std::hypot(pts[i + 1].x() - pts[i].x(), pts[i + 1].y() - pts[i].y());
+        return size <= 2 ? 0 : size <= 15 ? 1 : size <= 30 ? 2 : 3;
+    };
+    for (const double sweep : {2 * kPi, 1.0, -0.9}) { // all within the window
+        for (const double tilt : {0.0, 0.7}) {
+            for (const double h : {1.0, -1.0}) {
+                for (const double target : {2.0, 15.0, 30.0}) {
+                    for (const double rel : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) {
+                        const double r =
+                            target * (1 + rel) / (144 * std::fabs(std::sin(sweep / 144)));
+                        rc.reset();
+                        const int code = g.GLEllipseArc(3.3, -1.7, r, h, tilt, 0.2, sweep);
+                        SCOPED_TRACE(testing::Message()
+                                     << "sweep " << sweep << " tilt " << tilt << " length "
+                                     << target << "·(1 + " << rel << ")");
+                        const auto paths = rc.all<rec::Polyline>();
+                        if (target == 2) {
+                            if (std::fabs(rel) > 1e-9) {
+                                EXPECT_EQ(code, rel < 0 ? 0 : 1);
+                            }
+                            continue;
+                        }
+                        ASSERT_EQ(paths.size(), 1u);
+                        EXPECT_EQ(code, classOf(paths[0].pts));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphTest, ArcSolidStyles) {
     struct Case {
         int sty;
