@@ -488,15 +488,20 @@ int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, dou
     pushArc(cx, cy, r, h, a, sa, da);
     GLRotTpd();
     if (std::fabs(h) != 1) return polylineAndClear();
+    return circular(false, cx, cy, r, da);
+}
+
+int TGraph::circular(bool solid, double cx, double cy, double r, double da) {
     // The 72 chords of a circular arc are equally long, which tells the length without a root;
-    // the slack covers the rounding of the points, which grows with their distance from 0.
+    // the slack covers the rounding of the points, which grows with their distance from 0 (and
+    // a solid's closing chord, as short as that rounding).
     const double scale = V_.ViewScale;
     lengthHint_ = {144 * std::fabs(r * std::sin(da / 144)) * scale,
                    1e-9 * ((std::fabs(cx) + std::fabs(cy) + std::fabs(r) + std::fabs(AxisOx) +
                             std::fabs(AxisOy) + std::fabs(V_.ViewMinX) + std::fabs(V_.ViewMinY)) *
                                scale +
                            1)};
-    const int code = polylineAndClear();
+    const int code = solid ? solidAndClear() : polylineAndClear();
     lengthHint_ = {};
     return code;
 }
@@ -512,7 +517,7 @@ int TGraph::GLSolidCircle(double cx, double cy, double r) {
     GPt.clear();
     pushArc(cx, cy, r, 1, 0, 0, 2 * std::numbers::pi);
     GLRotTpd();
-    return solidAndClear();
+    return circular(true, cx, cy, r, 2 * std::numbers::pi);
 }
 
 int TGraph::GLSolidArc(int sty, double cx, double cy, double r, double h, double a, double sa,

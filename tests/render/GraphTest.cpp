@@ -277,8 +277,8 @@ TEST_F(GraphTest, EllipseIsSeventyTwoChords) {
 }
 
 TEST_F(GraphTest, CircularArcSizeClassIsThatOfItsChords) {
-    // A circular arc's length is known from its radius without summing its chords; the class
-    // must be the one the summed chords give, right at each threshold too.
+    // A circular arc's or a filled circle's length is known from its radius without summing its
+    // chords; the class must be the one the summed chords give, right at each threshold too.
     const auto classOf = [](const std::vector<QPointF>& pts) {
         double size = 0;
         for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -309,6 +309,17 @@ TEST_F(GraphTest, CircularArcSizeClassIsThatOfItsChords) {
                     }
                 }
             }
+        }
+    }
+    // A filled circle, the same way.
+    for (const double target : {15.0, 30.0}) {
+        for (const double rel : {-1e-12, 0.0, 1e-12}) {
+            const double r = target * (1 + rel) / (144 * std::sin(2 * kPi / 144));
+            rc.reset();
+            const int code = g.GLSolidCircle(-2.1, 4.9, r);
+            const auto shapes = rc.all<rec::Polygon>();
+            ASSERT_EQ(shapes.size(), 1u);
+            EXPECT_EQ(code, classOf(shapes[0].pts)) << target << "·(1 + " << rel << ")";
         }
     }
 }
