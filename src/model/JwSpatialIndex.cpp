@@ -15,7 +15,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace qelt {
@@ -269,19 +268,7 @@ private:
         e.box.add(m.start_x, m.start_y);
         e.box.add(m.end_x, m.end_y);
         e.text = true;
-        e.tinyKey = std::min(std::fabs(a.h), std::fabs(width(m.str, a.w, m.dKankaku)));
-    }
-
-    // The text's width in the code page's bytes, as the device measures it. Encoding the text
-    // is the dear part, and a drawing repeats its texts (room names, dimension values) at a few
-    // sizes, so each distinct text and size is measured once.
-    double width(const QString& str, double w, double gap) const {
-        const WidthKey key{str, w, gap};
-        const auto found = widths_.find(key);
-        if (found != widths_.end()) return found->second;
-        const double width = AnsiTextWidth(str, w, gap);
-        widths_.emplace(key, width);
-        return width;
+        e.tinyKey = std::min(std::fabs(a.h), std::fabs(widths_(m.str, a.w, m.dKankaku)));
     }
 
     void solid(const TEntJwwSolid& s, Entry& e) const {
@@ -312,25 +299,10 @@ private:
         }
     }
 
-    struct WidthKey {
-        QString str;
-        double w, gap;
-        // By the bits, so that a NaN finds itself again.
-        bool operator==(const WidthKey& o) const {
-            return str == o.str && std::bit_cast<uint64_t>(w) == std::bit_cast<uint64_t>(o.w) &&
-                   std::bit_cast<uint64_t>(gap) == std::bit_cast<uint64_t>(o.gap);
-        }
-    };
-    struct WidthHash {
-        size_t operator()(const WidthKey& k) const {
-            return qHash(k.str) ^ (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.w)) * 31) ^
-                   (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.gap)) * 131);
-        }
-    };
-
     const TJwData& JW_;
     const TgraAttribute& att_;
-    mutable std::unordered_map<WidthKey, double, WidthHash> widths_;
+    // Texts' widths in the code page's bytes, as the device measures them.
+    mutable AnsiWidthCache widths_;
 };
 
 // Hilbert index of cell (x, y) in a kGrid × kGrid grid: neighbouring cells get near numbers.

@@ -231,7 +231,7 @@ int TGraphText::checkSize(double x, double y, double h, double w, double sp, con
     if (std::fabs(h) * scale > kMaxTextPixels || std::fabs(w) * scale > kMaxTextPixels)
         return kDrawOutside;
     const double hs = std::fabs(h) * scale;
-    const double ws = std::fabs(AnsiTextWidth(s, w, sp)) * scale;
+    const double ws = std::fabs(widths_(s, w, sp)) * scale;
     if (hs <= g_.DrawMinTen || ws <= g_.DrawMinTen) {
         g_.GLRotPt(x, y);
         double sx = 0, sy = 0;

@@ -18,6 +18,7 @@
 
 #include "render/Canvas.h"
 #include "render/Fonts.h"
+#include "util/TextUtils.h"
 
 #include <QHash>
 #include <QString>
@@ -101,6 +102,7 @@ private:
     QHash<QString, QString> families_;              // resolved font names, bounded
     QString lastRequested_, lastFamily_;            // most texts of a drawing share one font
     std::vector<TextCell> runCells_;                // the cells of a run, reused
+    AnsiWidthCache widths_;                         // of the texts checked for size
     double axisAn_ = 0, axisCos_ = 1, axisSin_ = 0; // of the view rotation
 };
 

@@ -477,6 +477,21 @@ double AnsiTextWidth(const QString& s, double w, double gap) {
     return width;
 }
 
+size_t AnsiWidthCache::Hash::operator()(const Key& k) const {
+    return qHash(k.str) ^ (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.w)) * 31) ^
+           (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.gap)) * 131);
+}
+
+double AnsiWidthCache::operator()(const QString& s, double w, double gap) {
+    Key key{s, w, gap};
+    const auto found = widths_.find(key);
+    if (found != widths_.end()) return found->second;
+    const double width = AnsiTextWidth(s, w, gap);
+    if (widths_.size() >= kMaxEntries) widths_.clear();
+    widths_.emplace(std::move(key), width);
+    return width;
+}
+
 int HalfWidthUnits(const QString& s) {
     int units = 0;
     for (qsizetype i = 0; i < s.size();) {

@@ -13,7 +13,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <bit>
 #include <cstdint>
+#include <unordered_map>
 
 namespace qelt {
 
@@ -64,6 +66,30 @@ double TextWidthMixed(double w, double gap, const QString& s);
 double TextWidthFull(double w, double gap, const QString& s);
 double AnsiTextWidth(const QString& s, double w, double gap);
 int HalfWidthUnits(const QString& s);
+
+// AnsiTextWidth, remembered. Encoding the text is the dear part, and a drawing repeats its
+// texts (room names, dimension values) at a few sizes, so each distinct text and size is
+// measured once. Bounded: it starts afresh when full.
+class AnsiWidthCache {
+public:
+    double operator()(const QString& s, double w, double gap);
+
+private:
+    struct Key {
+        QString str;
+        double w, gap;
+        // By the bits, so that a NaN finds itself again.
+        bool operator==(const Key& o) const {
+            return str == o.str && std::bit_cast<uint64_t>(w) == std::bit_cast<uint64_t>(o.w) &&
+                   std::bit_cast<uint64_t>(gap) == std::bit_cast<uint64_t>(o.gap);
+        }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const;
+    };
+    static constexpr size_t kMaxEntries = 1 << 16;
+    std::unordered_map<Key, double, Hash> widths_;
+};
 
 // --- Dimension values ----------------------------------------------------------------------
 // The value of the dimension line from (x1, y1) to (x2, y2) mapped by m.

@@ -461,6 +461,17 @@ TEST_F(TextUtils, TextWidthsCountHalfWidthCharactersAndGapsAsHalves) {
         EXPECT_DOUBLE_EQ(AnsiTextWidth(s, 4, 1), c.ansi) << c.text;
         EXPECT_EQ(HalfWidthUnits(s), c.halfUnits) << c.text;
     }
+    // Remembered widths are the measured ones, each text and size kept apart (a NaN size too).
+    AnsiWidthCache cache;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const QString s = qs(c.text);
+            EXPECT_DOUBLE_EQ(cache(s, 4, 1), c.ansi) << c.text;
+            EXPECT_DOUBLE_EQ(cache(s, 8, 2), 2 * c.ansi) << c.text;
+            EXPECT_EQ(std::isnan(cache(s, nan, 1)), !s.isEmpty()) << c.text;
+        }
+    }
 }
 
 // --- Dimension values ----------------------------------------------------------------------
