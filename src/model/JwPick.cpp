@@ -58,7 +58,10 @@ bool IsBlank(const QString& s) {
 }
 
 bool IsImageText(const QString& s) {
-    return s.startsWith(QStringView(kImageTextPrefix));
+    // Most texts differ at the first character; that test alone is inline, and a redraw asks
+    // for every text.
+    return !s.isEmpty() && s.front() == QChar(kImageTextPrefix[0]) &&
+           s.startsWith(QStringView(kImageTextPrefix));
 }
 
 bool IsFullSweep(double sweep) {
