@@ -260,29 +260,30 @@ int TGraph::insideSizeCode() {
     const auto codeOf = [this](double size) {
         return size <= DrawMinTen ? kDrawDot : SizeCode(size);
     };
-    // The length lies between the sum of |dx| + |dy| and that sum over √2, and is at least the
-    // box's width and height; when both bounds fall in one class, no square root is needed.
-    double lx = 0, ly = 0;
-    double minX = to[0].x(), maxX = minX, minY = to[0].y(), maxY = minY;
-    for (size_t i = 1; i < n; ++i) {
-        const double x = to[i].x(), y = to[i].y();
-        lx += std::fabs(x - to[i - 1].x());
-        ly += std::fabs(y - to[i - 1].y());
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    const double l1 = lx + ly;
     constexpr double kMargin = 1e-9; // far above the rounding of a sum of a few hundred terms
-    double low = std::max({l1 / std::numbers::sqrt2, maxX - minX, maxY - minY}) * (1 - kMargin);
-    double high = l1 * (1 + kMargin) + kMargin;
     if (lengthHint_.slack >= 0) {
-        low = std::max(low, lengthHint_.length - lengthHint_.slack);
-        high = std::min(high, lengthHint_.length + lengthHint_.slack);
+        const int code = codeOf(lengthHint_.length - lengthHint_.slack);
+        if (code == codeOf(lengthHint_.length + lengthHint_.slack)) return code;
+    } else {
+        // The length lies between the sum of |dx| + |dy| and that sum over √2, and is at least
+        // the box's width and height; when both bounds fall in one class, no root is needed.
+        double lx = 0, ly = 0;
+        double minX = to[0].x(), maxX = minX, minY = to[0].y(), maxY = minY;
+        for (size_t i = 1; i < n; ++i) {
+            const double x = to[i].x(), y = to[i].y();
+            lx += std::fabs(x - to[i - 1].x());
+            ly += std::fabs(y - to[i - 1].y());
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        const double l1 = lx + ly;
+        const double low =
+            std::max({l1 / std::numbers::sqrt2, maxX - minX, maxY - minY}) * (1 - kMargin);
+        const int code = codeOf(low);
+        if (code == codeOf(l1 * (1 + kMargin) + kMargin)) return code;
     }
-    const int code = codeOf(low);
-    if (code == codeOf(high)) return code;
     // hypot is several times slower than a square root, and an arc has 72 chords. The two can
     // differ in the last bit, which matters only to a length at a threshold: such a length is
     // summed again exactly as the clipping walk sums it.
