@@ -489,19 +489,20 @@ int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, dou
     pushArc(cx, cy, r, h, a, sa, da);
     GLRotTpd();
     if (std::fabs(h) != 1) return polylineAndClear();
-    return circular(false, cx, cy, r, da);
+    return circular(false, cx, cy, r, sa, da);
 }
 
-int TGraph::circular(bool solid, double cx, double cy, double r, double da) {
-    // The 72 chords of a circular arc are equally long, which tells the length without a root;
-    // the slack covers the rounding of the points, which grows with their distance from 0 (and
-    // a solid's closing chord, as short as that rounding).
+int TGraph::circular(bool solid, double cx, double cy, double r, double sa, double da) {
+    // The 72 chords of a circular arc are equally long, which tells the length without a root.
+    // The slack covers the rounding of the points, which grows with their distance from 0 and
+    // with the angles they are worked out from (and a solid's closing chord, as short as that
+    // rounding); it is a million times what that rounding can reach.
     const double scale = V_.ViewScale;
+    const double reach = std::fabs(cx) + std::fabs(cy) +
+                         std::fabs(r) * (std::fabs(sa) + std::fabs(da) + 1) + std::fabs(AxisOx) +
+                         std::fabs(AxisOy) + std::fabs(V_.ViewMinX) + std::fabs(V_.ViewMinY);
     lengthHint_ = {144 * std::fabs(r * std::sin(da / 144)) * scale,
-                   1e-9 * ((std::fabs(cx) + std::fabs(cy) + std::fabs(r) + std::fabs(AxisOx) +
-                            std::fabs(AxisOy) + std::fabs(V_.ViewMinX) + std::fabs(V_.ViewMinY)) *
-                               scale +
-                           1)};
+                   1e-9 * (reach * scale + V_.ViewWidthPx + V_.ViewHeightPx + 1)};
     const int code = solid ? solidAndClear() : polylineAndClear();
     lengthHint_ = {};
     return code;
@@ -518,7 +519,7 @@ int TGraph::GLSolidCircle(double cx, double cy, double r) {
     GPt.clear();
     pushArc(cx, cy, r, 1, 0, 0, 2 * std::numbers::pi);
     GLRotTpd();
-    return circular(true, cx, cy, r, 2 * std::numbers::pi);
+    return circular(true, cx, cy, r, 0, 2 * std::numbers::pi);
 }
 
 int TGraph::GLSolidArc(int sty, double cx, double cy, double r, double h, double a, double sa,

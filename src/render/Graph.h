@@ -177,8 +177,8 @@ private:
     int mapSegment(double x1, double y1, double x2, double y2, QLineF& screen);
     int polylineAndClear();
     // polylineAndClear or solidAndClear for the GPt points of a circular arc of radius r about
-    // (cx, cy) sweeping da, told their length.
-    int circular(bool solid, double cx, double cy, double r, double da);
+    // (cx, cy) from sa sweeping da, told their length.
+    int circular(bool solid, double cx, double cy, double r, double sa, double da);
     int solidAndClear();
     // Where the GPt points lie: 0 all inside the window, 2 all beyond one of its edges, else 1.
     int pointsPlace(const ClipWindow& w) const;

@@ -288,24 +288,28 @@ TEST_F(GraphTest, CircularArcSizeClassIsThatOfItsChords) {
     for (const double sweep : {2 * kPi, 1.0, -0.9}) { // all within the window
         for (const double tilt : {0.0, 0.7}) {
             for (const double h : {1.0, -1.0}) {
-                for (const double target : {2.0, 15.0, 30.0}) {
-                    for (const double rel : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) {
-                        const double r =
-                            target * (1 + rel) / (144 * std::fabs(std::sin(sweep / 144)));
-                        rc.reset();
-                        const int code = g.GLEllipseArc(3.3, -1.7, r, h, tilt, 0.2, sweep);
-                        SCOPED_TRACE(testing::Message()
-                                     << "sweep " << sweep << " tilt " << tilt << " length "
-                                     << target << "·(1 + " << rel << ")");
-                        const auto paths = rc.all<rec::Polyline>();
-                        if (target == 2) {
-                            if (std::fabs(rel) > 1e-9) {
-                                EXPECT_EQ(code, rel < 0 ? 0 : 1);
+                for (const double start :
+                     {0.2, 1e5, 1e12}) { // far from 0, the angles round coarser
+                    for (const double target : {2.0, 15.0, 30.0}) {
+                        for (const double rel : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) {
+                            const double r =
+                                target * (1 + rel) / (144 * std::fabs(std::sin(sweep / 144)));
+                            rc.reset();
+                            const int code = g.GLEllipseArc(3.3, -1.7, r, h, tilt, start, sweep);
+                            SCOPED_TRACE(testing::Message()
+                                         << "start " << start << " sweep " << sweep << " tilt "
+                                         << tilt << " length " << target << "·(1 + " << rel << ")");
+                            const auto paths = rc.all<rec::Polyline>();
+                            if (paths.empty()) { // a dot: its chords are not to be seen
+                                EXPECT_EQ(code, 0);
+                                if (start < 1e6) {
+                                    EXPECT_LT(rel, 1e-9);
+                                }
+                                continue;
                             }
-                            continue;
+                            ASSERT_EQ(paths.size(), 1u);
+                            EXPECT_EQ(code, classOf(paths[0].pts));
                         }
-                        ASSERT_EQ(paths.size(), 1u);
-                        EXPECT_EQ(code, classOf(paths[0].pts));
                     }
                 }
             }
