@@ -150,8 +150,8 @@ public:
     // Indexes every draw-order entry by its box, for redraws that visit only what the view
     // meets. Once per opened file, after GetMinMaxZahyo; a model changed afterwards (or never
     // indexed) is drawn by a full walk until it is indexed again.
-    // leafSize: see JwSpatialIndex::Build.
-    void BuildSpatialIndex(int leafSize = 16);
+    // leafSize, threads: see JwSpatialIndex::Build.
+    void BuildSpatialIndex(int leafSize = 16, int threads = 0);
     const JwSpatialIndex& SpatialIndex() const { return index_; }
 
     // --- Extents, reference file ---

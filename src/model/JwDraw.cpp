@@ -45,8 +45,8 @@ bool TJwData::IsImageEntry(const TEntJwNo& n) const {
     return n.EntType == JwEntKind::Moji && IsImageText(EntMoji[n.EntNo]);
 }
 
-void TJwData::BuildSpatialIndex(int leafSize) {
-    index_ = JwSpatialIndex::Build(*this, leafSize);
+void TJwData::BuildSpatialIndex(int leafSize, int threads) {
+    index_ = JwSpatialIndex::Build(*this, leafSize, threads);
 }
 
 bool TJwData::GLDrawALL(TGraph& JwGraph, TGraphText& JwText, std::vector<int8_t>& edf,

@@ -15,6 +15,8 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace qelt {
@@ -33,6 +35,8 @@ constexpr double kMaxPenPixels = 400;
 // When the query window holds this share of the drawing's box, the whole list is walked.
 constexpr double kWalkAllShare = 0.6;
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// Below this many entries the boxes are worked out on one thread: a thread costs more.
+constexpr size_t kParallelEntries = 20'000;
 
 // A box in doubles while it is being built; empty (min > max) until a point is added.
 struct DBox {
@@ -365,9 +369,41 @@ uint32_t CellOf(double c) {
     return static_cast<uint32_t>(std::min(c, double(kGrid - 1)));
 }
 
+// The boxes of entries [from, to) of the draw-order list, and what else the index gathers
+// from them, in their order. Those with a box go to out, one after the other.
+struct BoxedPart {
+    size_t count = 0; // boxes written to out
+    std::vector<int32_t> always;
+    std::vector<float> tinyKeys;
+    std::vector<int32_t> tinyIds;
+    float widestPen = 0;
+    DBox all; // of the boxes written
+};
+
+BoxedPart BoxRange(const TJwData& JW, int32_t from, int32_t to, Placed* out) {
+    const EntryBoxes boxes(JW); // its own: it remembers text widths
+    BoxedPart r;
+    for (int32_t i = from; i < to; ++i) {
+        const Entry e = boxes.of(JW.EntNo[i]);
+        if (e.always) {
+            r.always.push_back(i);
+            continue;
+        }
+        out[r.count++] = {ToFloat(e.box), i, 0};
+        if (e.pen > r.widestPen && std::isfinite(e.pen)) r.widestPen = float(e.pen);
+        r.all.add(e.box.minX, e.box.minY);
+        r.all.add(e.box.maxX, e.box.maxY);
+        if (e.text) {
+            r.tinyKeys.push_back(Up(e.tinyKey));
+            r.tinyIds.push_back(i);
+        }
+    }
+    return r;
+}
+
 } // namespace
 
-JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
+JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int threads) {
     JwSpatialIndex ix;
     ix.leaf_ = static_cast<size_t>(std::clamp(leafSize, 1, 256));
     const size_t kLeaf = ix.leaf_;
@@ -375,25 +411,42 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     const auto N = static_cast<size_t>(std::max(n, 0));
     ix.count_ = n;
     ix.built_ = true;
-    const EntryBoxes boxes(JW);
 
-    // First the boxes, the drawing's box and the texts' dot thresholds.
-    std::vector<Placed> placed;
-    placed.reserve(N);
-    DBox all;
-    for (int32_t i = 0; i < n; ++i) {
-        const Entry e = boxes.of(JW.EntNo[i]);
-        if (e.always) {
-            ix.always_.push_back(i);
-            continue;
+    // First the boxes, the drawing's box and the texts' dot thresholds: in parts of the list,
+    // one per core, each writing its boxes where its first entry would go; then closed up.
+    auto placed = std::make_unique_for_overwrite<Placed[]>(N);
+    size_t parts = N < kParallelEntries ? 1 : std::min(std::thread::hardware_concurrency(), 4u);
+    if (threads > 0) parts = size_t(threads);
+    parts = std::clamp<size_t>(parts, 1, std::max<size_t>(N, 1));
+    const auto startOf = [&](size_t p) { return static_cast<int32_t>(N * p / parts); };
+    std::vector<BoxedPart> done(parts);
+    const auto boxPart = [&](size_t p) {
+        done[p] = BoxRange(JW, startOf(p), startOf(p + 1), placed.get() + startOf(p));
+    };
+    std::vector<std::thread> workers;
+    for (size_t p = 1; p < parts; ++p) {
+        try {
+            workers.emplace_back(boxPart, p);
+        } catch (const std::system_error&) {
+            boxPart(p); // no thread to be had: boxed here, in turn
         }
-        placed.push_back({ToFloat(e.box), i, 0});
-        if (e.pen > ix.widestPen_ && std::isfinite(e.pen)) ix.widestPen_ = float(e.pen);
-        all.add(e.box.minX, e.box.minY);
-        all.add(e.box.maxX, e.box.maxY);
-        if (e.text) {
-            ix.tinyKeys_.push_back(Up(e.tinyKey));
-            ix.tinyIds_.push_back(i);
+    }
+    boxPart(0);
+    for (std::thread& th : workers)
+        th.join();
+    size_t placedN = 0;
+    DBox all;
+    for (size_t p = 0; p < parts; ++p) {
+        const BoxedPart& d = done[p];
+        std::copy_n(placed.get() + startOf(p), d.count, placed.get() + placedN);
+        placedN += d.count;
+        ix.always_.insert(ix.always_.end(), d.always.begin(), d.always.end());
+        ix.tinyKeys_.insert(ix.tinyKeys_.end(), d.tinyKeys.begin(), d.tinyKeys.end());
+        ix.tinyIds_.insert(ix.tinyIds_.end(), d.tinyIds.begin(), d.tinyIds.end());
+        ix.widestPen_ = std::max(ix.widestPen_, d.widestPen);
+        if (d.count > 0) {
+            all.add(d.all.minX, d.all.minY);
+            all.add(d.all.maxX, d.all.maxY);
         }
     }
     if (!all.usable()) all.add(0, 0);
@@ -408,7 +461,8 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     size_t tree = 0;
     double diagonal = 0;
     const double toCellX = kGrid / w, toCellY = kGrid / h;
-    for (const Placed& p : placed) {
+    for (size_t k = 0; k < placedN; ++k) {
+        const Placed p = placed[k];
         const Box& b = p.box;
         const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
         if (bw > largeW || bh > largeH) {
@@ -424,7 +478,6 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
         ++high[cell >> 8];
     }
     ix.treeDiagonal_ = Up(diagonal);
-    placed.resize(tree);
 
     // Sorted by cell, draw order kept within a cell, by two stable counting passes: one over all
     // by the cell's high byte (256 places to write to at a time stay in the cache, where the
@@ -435,8 +488,8 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
     size_t sum = 0;
     for (size_t& c : high)
         sum += std::exchange(c, sum);
-    for (const Placed& p : placed)
-        other[high[p.cell >> 8]++] = p;
+    for (size_t k = 0; k < tree; ++k)
+        other[high[placed[k].cell >> 8]++] = placed[k];
     for (size_t run = 0, first = 0; run < high.size(); first = high[run++]) {
         std::array<size_t, 256> low{};
         for (size_t k = first; k < high[run]; ++k)
@@ -461,7 +514,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize) {
         }
         ix.leaves_[l] = b;
     }
-    std::vector<Placed>().swap(placed);
+    placed.reset();
     ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
     for (size_t g = 0; g < ix.groups_.size(); ++g) {
         const size_t k = g * kLeaf;

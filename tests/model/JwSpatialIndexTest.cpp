@@ -211,9 +211,11 @@ JwwFixture Scattered(int units) {
 
 TEST_F(JwSpatialIndexTest, ScatteredEntitiesOfEveryKindDrawAsInAFullWalk) {
     Open(Scattered(1500));
-    for (const int leaf : {16, 1}) { // as opened, and every box on its own
-        SCOPED_TRACE(leaf);
-        doc_.JW.BuildSpatialIndex(leaf);
+    // As opened, every box on its own, and the boxes worked out in three parts at once (a
+    // large drawing's way).
+    for (const auto& [leaf, threads] : {std::pair{16, 0}, std::pair{1, 0}, std::pair{16, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "leaf " << leaf << ", threads " << threads);
+        doc_.JW.BuildSpatialIndex(leaf, threads);
         EXPECT_GE(ExpectSameAsFullWalk(doc_.JW, 240, 180), 4);
     }
 }
