@@ -5,6 +5,7 @@
 #include "render/GraText.h"
 #include "render/Graph.h"
 #include "util/Geometry.h"
+#include "util/Parallel.h"
 #include "util/TextUtils.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -420,20 +420,10 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     parts = std::clamp<size_t>(parts, 1, std::max<size_t>(N, 1));
     const auto startOf = [&](size_t p) { return static_cast<int32_t>(N * p / parts); };
     std::vector<BoxedPart> done(parts);
-    const auto boxPart = [&](size_t p) {
-        done[p] = BoxRange(JW, startOf(p), startOf(p + 1), placed.get() + startOf(p));
-    };
-    std::vector<std::thread> workers;
-    for (size_t p = 1; p < parts; ++p) {
-        try {
-            workers.emplace_back(boxPart, p);
-        } catch (const std::system_error&) {
-            boxPart(p); // no thread to be had: boxed here, in turn
-        }
-    }
-    boxPart(0);
-    for (std::thread& th : workers)
-        th.join();
+    RunParts(int(parts), [&](int p) {
+        done[size_t(p)] = BoxRange(JW, startOf(size_t(p)), startOf(size_t(p) + 1),
+                                   placed.get() + startOf(size_t(p)));
+    });
     size_t placedN = 0;
     DBox all;
     for (size_t p = 0; p < parts; ++p) {

@@ -3,10 +3,10 @@
 #include "render/GraText.h"
 #include "render/Graph.h"
 #include "render/QPainterCanvas.h"
+#include "util/Parallel.h"
 
 #include <algorithm>
 #include <numbers>
-#include <system_error>
 #include <thread>
 
 namespace qelt {
@@ -122,17 +122,7 @@ JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwView
             DrawFrame(JW, att, view, canvas, images, drawAngDeg, cancel, {}, false, &rows);
         canvas.end();
     };
-    std::vector<std::thread> threads;
-    for (int b = 1; b < bands; ++b) {
-        try {
-            threads.emplace_back(drawBand, b);
-        } catch (const std::system_error&) {
-            drawBand(b); // no thread to be had: drawn here, in turn
-        }
-    }
-    drawBand(0);
-    for (std::thread& th : threads)
-        th.join();
+    RunParts(bands, drawBand);
 
     // Each entry has the device's answer for the whole view from whichever band visited it;
     // one that no band visited lies outside the view.
