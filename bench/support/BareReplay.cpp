@@ -158,12 +158,10 @@ void BareReplay::groupTexts() {
 }
 
 void BareReplay::groupLines() {
-    // As the canvas does: lines thicker than this are drawn one by one, so that their
-    // crossings are covered as in any order of calls.
-    constexpr double kBatchedThickness = 1;
+    // As the canvas does: thicker lines are drawn one by one.
     for (size_t i = 0; i < ops_.size();) {
         const auto* first = std::get_if<rec::Line>(&ops_[i]);
-        if (!first || first->stroke.thickness > kBatchedThickness) {
+        if (!first || first->stroke.thickness > QPainterCanvas::kBatchedLineWidth) {
             ++i;
             continue;
         }

@@ -428,7 +428,8 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     DBox all;
     for (size_t p = 0; p < parts; ++p) {
         const BoxedPart& d = done[p];
-        std::copy_n(placed.get() + startOf(p), d.count, placed.get() + placedN);
+        if (size_t(startOf(p)) != placedN) // the first part is in place already
+            std::copy_n(placed.get() + startOf(p), d.count, placed.get() + placedN);
         placedN += d.count;
         ix.always_.insert(ix.always_.end(), d.always.begin(), d.always.end());
         ix.tinyKeys_.insert(ix.tinyKeys_.end(), d.tinyKeys.begin(), d.tinyKeys.end());

@@ -21,9 +21,9 @@ constexpr double kPaperFrameWidth = 3; // pixels
 // costs more than it saves).
 constexpr unsigned kMaxBands = 4;
 constexpr int kMinBandRows = 64;
-// Below this many entities a frame takes a few milliseconds, less than a band's thread, its
-// picture and its glyph cache cost (the real drawings, 700 entities on average, drew twice as
-// slowly in bands).
+// Below this many entities a frame takes a few milliseconds, less than a band's thread and its
+// glyph cache cost (the real drawings, 700 entities on average, drew twice as slowly in bands
+// that each had a picture of their own).
 constexpr int32_t kMinBandEntities = 20'000;
 
 // A canvas side in whole pixels, cut as the canvas itself is cut, and bounded.
@@ -97,14 +97,16 @@ JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwView
                        const std::atomic<bool>* cancel) {
     const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
     bands = std::clamp(bands, 1, std::max(1, image.height() / kMinBandRows));
-    const auto drawOn = [&](QImage& target, const JwRows* rows) {
+    // Onto target, clipped to clip when there is one; rows: see DrawFrame.
+    const auto drawOn = [&](QImage& target, const JwRows* rows, const QRect* clip) {
         QPainterCanvas canvas(&target);
+        if (clip) canvas.clipToDevice(*clip);
         JwFrame frame =
             DrawFrame(JW, att, view, canvas, images, drawAngDeg, cancel, {}, false, rows);
         canvas.end();
         return frame;
     };
-    if (bands == 1) return drawOn(image, nullptr);
+    if (bands == 1) return drawOn(image, nullptr, nullptr);
 
     // Every band paints straight into the picture, through an image of its own over the same
     // pixels, clipped to its rows: the rasteriser steps every line as on one canvas, and no
@@ -115,12 +117,9 @@ JwFrame DrawFrameBands(const TJwData& JW, const TgraAttribute& att, const JwView
     const auto drawBand = [&](int b) {
         QImage part(pixels, image.width(), image.height(), image.bytesPerLine(), image.format());
         part.setDevicePixelRatio(ratio);
-        QPainterCanvas canvas(&part);
-        canvas.clipToDevice(QRect(0, top(b), image.width(), top(b + 1) - top(b)));
+        const QRect clip(0, top(b), image.width(), top(b + 1) - top(b));
         const JwRows rows{top(b) / ratio, top(b + 1) / ratio};
-        frames[size_t(b)] =
-            DrawFrame(JW, att, view, canvas, images, drawAngDeg, cancel, {}, false, &rows);
-        canvas.end();
+        frames[size_t(b)] = drawOn(part, &rows, &clip);
     };
     RunParts(bands, drawBand);
 

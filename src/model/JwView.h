@@ -47,7 +47,7 @@ struct JwFrame {
 // without the paper frame, auxiliary entities or temporary points, whatever att shows.
 // fullWalk asks every entity of the model, not only those the spatial index names (the same
 // picture, for comparisons). rows: the frame is one band of a frame drawn in parallel, on a
-// canvas that holds only those rows of the view; only what can reach them is visited.
+// canvas clipped to those rows of the view; only what can reach them is visited.
 JwFrame DrawFrame(const TJwData& JW, const TgraAttribute& att, const JwViewport& view,
                   Canvas& canvas, ImageCache* images = nullptr, double drawAngDeg = 0,
                   const std::atomic<bool>* cancel = nullptr, const PrintOptions& print = {},

@@ -15,8 +15,6 @@ namespace qelt {
 
 namespace {
 
-constexpr double kBatchedThickness = 1;
-
 // Bounds of a glyph cache: past them it starts again empty.
 constexpr size_t kMaxCachedFaces = 256;
 constexpr size_t kMaxCachedGlyphs = 1 << 17;
@@ -124,7 +122,7 @@ std::span<const GlyphCache::Glyph> GlyphCache::glyphs(Face& face, char32_t c) {
 
 GlyphRunPlacement::GlyphRunPlacement(const Affine& g, const Affine& canvas, double scale)
     : linear(Affine::scale(scale, scale) * Affine{g.m11, g.m12, g.m21, g.m22, 0, 0}), glyph(g) {
-    const double det = linear.m11 * linear.m22 - linear.m12 * linear.m21;
+    det = linear.m11 * linear.m22 - linear.m12 * linear.m21;
     valid = std::isfinite(det) && std::fabs(det) > 1e-12;
     painter = QtTransform(linear * canvas);
 }
@@ -133,7 +131,6 @@ GlyphRunPlacement::GlyphRunPlacement(const Affine& g, const Affine& canvas, doub
 // glyphs placed from there land where the cell's own transform would put them.
 QPointF GlyphRunPlacement::origin(QPointF corner) const {
     const double x = corner.x() + glyph.dx, y = corner.y() + glyph.dy;
-    const double det = linear.m11 * linear.m22 - linear.m12 * linear.m21;
     return {(linear.m22 * x - linear.m21 * y) / det, (linear.m11 * y - linear.m12 * x) / det};
 }
 
@@ -226,11 +223,8 @@ void QPainterCanvas::flush() {
     }
     syncTransform();
     usePen(lineStroke_);
-    // One call for many one-pixel lines saves QPainter's per-call work, and the rasteriser still
-    // draws them one by one. A thicker pen would stroke each sixteen of them as one path, whose
-    // crossings are covered once: the picture would then depend on where batches begin, which
-    // the entities a frame skips (off screen, or in another band) would change.
-    if (lineStroke_.thickness <= kBatchedThickness) {
+    // One call for many thin lines saves QPainter's per-call work (see kBatchedLineWidth).
+    if (lineStroke_.thickness <= kBatchedLineWidth) {
         painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     } else {
         for (const QLineF& l : lines_)

@@ -80,6 +80,7 @@ struct GlyphRunPlacement {
     QTransform painter;
     Affine linear; // the glyph matrix with the face's scale, without translation
     Affine glyph;
+    double det = 0; // of linear
     bool valid = false;
 
     // canvas: the canvas transform; scale: the requested pixel size over the face's whole one.
@@ -89,6 +90,13 @@ struct GlyphRunPlacement {
 
 class QPainterCanvas final : public Canvas {
 public:
+    // Lines of pens up to this width (pixels) are drawn in batches, one drawLines call for each
+    // run of calls with one stroke: the rasteriser still draws them one by one. A thicker pen
+    // would stroke each sixteen of them as one path, whose crossings are covered once, so the
+    // picture would depend on where batches begin, which the entities a frame skips (off
+    // screen, or in another band) would change.
+    static constexpr double kBatchedLineWidth = 1;
+
     explicit QPainterCanvas(QPaintDevice* device);
     ~QPainterCanvas() override;
     QPainterCanvas(const QPainterCanvas&) = delete;

@@ -2,10 +2,10 @@
 // batched strokes, and the transform algebra both backends share.
 
 #include "GraphFixture.h"
+#include "GuiApp.h"
 #include "render/QPainterCanvas.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -22,14 +22,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kBlue = 0xFF0000FF;
-
-// Text needs a GUI application for its fonts; one is made when none exists yet.
-void EnsureGuiApp() {
-    static int argc = 1;
-    static char name[] = "qelt_render_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 class CanvasPixelTest : public GraphTest {
 protected:

@@ -3,6 +3,7 @@
 // anti-aliasing of glyph edges, for every style, direction and kind of character, for the
 // bundled text sample and for real drawings.
 
+#include "GuiApp.h"
 #include "TextTestFixture.h"
 #include "formats/JwsData.h"
 #include "formats/JwwData.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
@@ -26,13 +26,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-
-void EnsureGuiApp() {
-    static int argc = 1;
-    static char name[] = "qelt_render_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
-}
 
 // How two pictures of the same texts differ. Ink is how far a pixel is from white, summed
 // over the channels; a pixel counts as inked when either picture has some there.
