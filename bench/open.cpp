@@ -116,8 +116,9 @@ void Floor(benchmark::State& state, const Input& in) {
     state.SetBytesProcessed(state.iterations() * in.bytes);
 }
 
-// CPU seconds: each side runs on one thread, and CPU time is steadier than wall time on a
-// machine that is busy with other work.
+// CPU seconds of the calling thread: reading runs on one thread, and CPU time is steadier than
+// wall time on a machine that is busy with other work. The index, which works on every core, is
+// given in wall time.
 void PrintSummary(const std::vector<Input>& inputs, const Recorder& rec) {
     std::printf("\n%-18s %8s %9s %10s %9s %8s %11s %9s %6s %6s %9s %6s %7s\n", "drawing", "MB",
                 "elements", "entities", "open ms", "MB/s", "entities/s", "floor ms", "×floor",
@@ -128,16 +129,19 @@ void PrintSummary(const std::vector<Input>& inputs, const Recorder& rec) {
         if (open <= 0) continue;
         const double mb = double(in.bytes) / 1e6;
         const int64_t ents = modelEntities[in.name];
-        const double index = rec.Cpu("Index/" + in.name);
+        // The index is built on every core: its wall time against the open's.
+        const double index = rec.Real("Index/" + in.name);
+        const double openWall = rec.Real("Open/" + in.name);
         std::printf("%-18s %8.2f %9d %10lld %9.1f %8.0f %11.3g %9.2f %6s %6s %9.1f %5.0f%% %7.1f\n",
                     in.name.c_str(), mb, in.fileElements, static_cast<long long>(ents), open * 1e3,
                     mb / open, double(ents) / open, floor * 1e3, Ratio(open, floor, 1).c_str(),
-                    Ratio(read, floor, 1).c_str(), index * 1e3, index / open * 100,
+                    Ratio(read, floor, 1).c_str(), index * 1e3, index / openWall * 100,
                     double(indexBytes[in.name]) / double(std::max<int64_t>(ents, 1)));
     }
     std::printf("(×floor: open over reading the bytes and touching each; ×read: the reading "
                 "alone over the same floor; index ms: the spatial index's build, part of the open, "
-                "and its share; B/ent: the index's memory per entity)\n");
+                "in wall time, and its share of the open's wall time; B/ent: the index's memory "
+                "per entity)\n");
     for (Kind k : kAllKinds) {
         const std::string base = std::string("Open/") + KindName(k) + "/";
         std::printf("scaling %s open 1,000,000 / 100,000: %s\n", KindName(k),

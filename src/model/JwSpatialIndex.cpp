@@ -66,24 +66,20 @@ struct DBox {
     }
 };
 
-// The float next to f towards -infinity (+infinity for NextUp), by its bits: the library's
-// nextafter is a call, and the build rounds four values of every entity.
-float NextDown(float f) {
-    if (f == 0) return -std::numeric_limits<float>::denorm_min();
-    const auto bits = std::bit_cast<uint32_t>(f);
-    return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
-}
-float NextUp(float f) {
-    return -NextDown(-f);
-}
-// v rounded to a float downwards (Down) or upwards (Up); NaN stays NaN.
+// v rounded to a float downwards (Down) or upwards (Up); NaN stays NaN, and beyond the floats'
+// range the result is infinite. The build rounds four values of every entity, and whether one
+// rounds up or down is as good as random, so the step to the next float is worked out on the
+// bits without a branch the processor would guess wrong half the time.
 float Down(double v) {
-    const auto f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? NextDown(f) : f;
+    float f = static_cast<float>(v);
+    const int32_t above = -static_cast<int32_t>(static_cast<double>(f) > v); // all ones or 0
+    if (f == 0) f = -0.0f; // the step below zero starts from -0
+    const auto bits = std::bit_cast<int32_t>(f);
+    // One step of the bits: down for a positive float, up (in magnitude) for a negative one.
+    return std::bit_cast<float>(bits - (above & ((bits >> 31) | 1)));
 }
 float Up(double v) {
-    const auto f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? NextUp(f) : f;
+    return -Down(-v);
 }
 JwSpatialIndex::Box ToFloat(const DBox& b) {
     return {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY)};
@@ -380,6 +376,15 @@ struct BoxedPart {
     DBox all; // of the boxes written
 };
 
+// What a part gathers on the way into the tree.
+struct CelledPart {
+    size_t tree = 0;                // entries of the tree, closed up at the part's start
+    std::array<size_t, 256> high{}; // how many in each group of 256 cells
+    double diagonal = 0;            // width plus height of its largest box
+    std::vector<int32_t> largeIds;
+    std::vector<JwSpatialIndex::Box> largeBoxes;
+};
+
 BoxedPart BoxRange(const TJwData& JW, int32_t from, int32_t to, Placed* out) {
     const EntryBoxes boxes(JW); // its own: it remembers text widths
     BoxedPart r;
@@ -413,24 +418,19 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     ix.built_ = true;
 
     // First the boxes, the drawing's box and the texts' dot thresholds: in parts of the list,
-    // one per core, each writing its boxes where its first entry would go; then closed up.
+    // one per core, each writing its boxes where its first entry would go.
     auto placed = std::make_unique_for_overwrite<Placed[]>(N);
     size_t parts = N < kParallelEntries ? 1 : std::min(std::thread::hardware_concurrency(), 4u);
     if (threads > 0) parts = size_t(threads);
     parts = std::clamp<size_t>(parts, 1, std::max<size_t>(N, 1));
-    const auto startOf = [&](size_t p) { return static_cast<int32_t>(N * p / parts); };
+    const auto startOf = [&](size_t p) { return static_cast<size_t>(N * p / parts); };
     std::vector<BoxedPart> done(parts);
     RunParts(int(parts), [&](int p) {
-        done[size_t(p)] = BoxRange(JW, startOf(size_t(p)), startOf(size_t(p) + 1),
-                                   placed.get() + startOf(size_t(p)));
+        const size_t from = startOf(size_t(p)), to = startOf(size_t(p) + 1);
+        done[size_t(p)] = BoxRange(JW, int32_t(from), int32_t(to), placed.get() + from);
     });
-    size_t placedN = 0;
     DBox all;
-    for (size_t p = 0; p < parts; ++p) {
-        const BoxedPart& d = done[p];
-        if (size_t(startOf(p)) != placedN) // the first part is in place already
-            std::copy_n(placed.get() + startOf(p), d.count, placed.get() + placedN);
-        placedN += d.count;
+    for (const BoxedPart& d : done) {
         ix.always_.insert(ix.always_.end(), d.always.begin(), d.always.end());
         ix.tinyKeys_.insert(ix.tinyKeys_.end(), d.tinyKeys.begin(), d.tinyKeys.end());
         ix.tinyIds_.insert(ix.tinyIds_.end(), d.tinyIds.begin(), d.tinyIds.end());
@@ -446,27 +446,39 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     const double h = std::max(all.maxY - all.minY, 1e-9);
     const double largeW = w / kGrid * kLargeCells, largeH = h / kGrid * kLargeCells;
 
-    // The large ones aside, and the others' grid cells in Hilbert order.
+    // Then, in the same parts: the large ones aside, and the others' grid cells in Hilbert order,
+    // closed up towards the part's start and counted by the cell's high byte.
     const auto& hilbert = HilbertTable();
-    std::array<size_t, 256> high{}; // how many in each group of 256 cells
+    const double toCellX = kGrid / w, toCellY = kGrid / h;
+    std::vector<CelledPart> celled(parts);
+    RunParts(int(parts), [&](int p) {
+        CelledPart& c = celled[size_t(p)];
+        Placed* const first = placed.get() + startOf(size_t(p));
+        for (size_t k = 0; k < done[size_t(p)].count; ++k) {
+            const Placed e = first[k];
+            const Box& b = e.box;
+            const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
+            if (bw > largeW || bh > largeH) {
+                c.largeIds.push_back(e.id);
+                c.largeBoxes.push_back(b);
+                continue;
+            }
+            c.diagonal = std::max(c.diagonal, bw + bh); // at least the diagonal, without a root
+            const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
+            const uint16_t cell = hilbert[CellOf((cx - all.minX) * toCellX) * kGrid +
+                                          CellOf((cy - all.minY) * toCellY)];
+            first[c.tree++] = {b, e.id, cell};
+            ++c.high[cell >> 8];
+        }
+    });
+    done.clear();
     size_t tree = 0;
     double diagonal = 0;
-    const double toCellX = kGrid / w, toCellY = kGrid / h;
-    for (size_t k = 0; k < placedN; ++k) {
-        const Placed p = placed[k];
-        const Box& b = p.box;
-        const double bw = double(b.maxX) - b.minX, bh = double(b.maxY) - b.minY;
-        if (bw > largeW || bh > largeH) {
-            ix.largeIds_.push_back(p.id);
-            ix.largeBoxes_.push_back(b);
-            continue;
-        }
-        diagonal = std::max(diagonal, bw + bh); // at least the diagonal, without a root
-        const double cx = (double(b.minX) + b.maxX) / 2, cy = (double(b.minY) + b.maxY) / 2;
-        const uint16_t cell =
-            hilbert[CellOf((cx - all.minX) * toCellX) * kGrid + CellOf((cy - all.minY) * toCellY)];
-        placed[tree++] = {b, p.id, cell};
-        ++high[cell >> 8];
+    for (const CelledPart& c : celled) {
+        ix.largeIds_.insert(ix.largeIds_.end(), c.largeIds.begin(), c.largeIds.end());
+        ix.largeBoxes_.insert(ix.largeBoxes_.end(), c.largeBoxes.begin(), c.largeBoxes.end());
+        diagonal = std::max(diagonal, c.diagonal);
+        tree += c.tree;
     }
     ix.treeDiagonal_ = Up(diagonal);
 
@@ -474,43 +486,62 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     // by the cell's high byte (256 places to write to at a time stay in the cache, where the
     // 65,536 of a single pass would each miss it), then one within each of those runs by the
     // low byte, which stays in the cache too. Each box travels with its id, so that the leaves
-    // read them in order.
-    auto other = std::make_unique_for_overwrite<Placed[]>(tree); // every one is written
-    size_t sum = 0;
-    for (size_t& c : high)
-        sum += std::exchange(c, sum);
-    for (size_t k = 0; k < tree; ++k)
-        other[high[placed[k].cell >> 8]++] = placed[k];
-    for (size_t run = 0, first = 0; run < high.size(); first = high[run++]) {
-        std::array<size_t, 256> low{};
-        for (size_t k = first; k < high[run]; ++k)
-            ++low[other[k].cell & 0xFF];
-        size_t at = first;
-        for (size_t& c : low)
-            at += std::exchange(c, at);
-        for (size_t k = first; k < high[run]; ++k)
-            placed[low[other[k].cell & 0xFF]++] = other[k];
+    // read them in order. In the first pass each part writes its own entries, after those of the
+    // parts before it in the same run, which also closes the parts up.
+    std::array<size_t, 257> run{}; // where the run of each high byte begins, and the end
+    for (size_t r = 0; r < 256; ++r) {
+        size_t at = run[r];
+        for (CelledPart& c : celled)
+            at += std::exchange(c.high[r], at); // now where the part's first one of r goes
+        run[r + 1] = at;
     }
+    auto other = std::make_unique_for_overwrite<Placed[]>(tree); // every one is written
+    RunParts(int(parts), [&](int p) {
+        CelledPart& c = celled[size_t(p)];
+        const Placed* const first = placed.get() + startOf(size_t(p));
+        for (size_t k = 0; k < c.tree; ++k)
+            other[c.high[first[k].cell >> 8]++] = first[k];
+    });
+    // Each part sorts whole runs, about as many entries as the others.
+    std::vector<size_t> runsFrom(parts + 1, 256);
+    for (size_t p = 0; p < parts; ++p)
+        runsFrom[p] =
+            size_t(std::lower_bound(run.begin(), run.end() - 1, tree * p / parts) - run.begin());
+    RunParts(int(parts), [&](int p) {
+        for (size_t r = runsFrom[size_t(p)]; r < runsFrom[size_t(p) + 1]; ++r) {
+            std::array<size_t, 256> low{};
+            for (size_t k = run[r]; k < run[r + 1]; ++k)
+                ++low[other[k].cell & 0xFF];
+            size_t at = run[r];
+            for (size_t& c : low)
+                at += std::exchange(c, at);
+            for (size_t k = run[r]; k < run[r + 1]; ++k)
+                placed[low[other[k].cell & 0xFF]++] = other[k];
+        }
+    });
     other.reset();
 
     // Leaves of kLeaf ids and groups of kLeaf leaves, each with the box of what it holds.
     ix.ids_.resize(tree);
     ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
-    for (size_t l = 0; l < ix.leaves_.size(); ++l) {
-        const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
-        Box b = placed[first].box;
-        for (size_t j = first; j < last; ++j) {
-            ix.ids_[j] = placed[j].id;
-            Widen(b, placed[j].box);
+    const size_t leafN = ix.leaves_.size();
+    RunParts(int(parts), [&](int p) {
+        for (size_t l = leafN * size_t(p) / parts; l < leafN * (size_t(p) + 1) / parts; ++l) {
+            const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
+            Box b = placed[first].box;
+            for (size_t j = first; j < last; ++j) {
+                ix.ids_[j] = placed[j].id;
+                Widen(b, placed[j].box);
+            }
+            ix.leaves_[l] = b;
         }
-        ix.leaves_[l] = b;
-    }
+    });
     placed.reset();
-    ix.groups_.resize((ix.leaves_.size() + kLeaf - 1) / kLeaf);
+    ix.groups_.resize((leafN + kLeaf - 1) / kLeaf);
     for (size_t g = 0; g < ix.groups_.size(); ++g) {
         const size_t k = g * kLeaf;
         Box b = ix.leaves_[k];
-        for (size_t j = k + 1; j < std::min(k + kLeaf, ix.leaves_.size()); ++j)
+        for (size_t j = k + 1; j < std::min(k + kLeaf, leafN); ++j)
             Widen(b, ix.leaves_[j]);
         ix.groups_[g] = b;
     }

@@ -464,7 +464,26 @@ double TextWidthFull(double w, double gap, const QString& s) {
     return n * w + (n - 1) * gap;
 }
 
+namespace {
+
+// The width of n single-byte characters, added up as the general loop below adds it.
+double SingleByteWidth(qsizetype n, double w, double gap) {
+    double width = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        width += w / 2;
+        if (i + 1 < n) width += gap / 2;
+    }
+    return width;
+}
+
+bool IsAsciiText(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 double AnsiTextWidth(const QString& s, double w, double gap) {
+    if (IsAsciiText(s)) return SingleByteWidth(s.size(), w, gap);
     const QByteArray bytes = TextToAnsiBytes(s);
     double width = 0;
     for (qsizetype i = 0; i < bytes.size();) {
@@ -477,18 +496,52 @@ double AnsiTextWidth(const QString& s, double w, double gap) {
     return width;
 }
 
-size_t AnsiWidthCache::Hash::operator()(const Key& k) const {
-    return qHash(k.str) ^ (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.w)) * 31) ^
-           (std::hash<uint64_t>()(std::bit_cast<uint64_t>(k.gap)) * 131);
-}
-
 double AnsiWidthCache::operator()(const QString& s, double w, double gap) {
-    Key key{s, w, gap};
-    const auto found = widths_.find(key);
-    if (found != widths_.end()) return found->second;
+    if (IsAsciiText(s)) return SingleByteWidth(s.size(), w, gap);
+    const auto wb = std::bit_cast<uint64_t>(w), gb = std::bit_cast<uint64_t>(gap);
+    // FNV-1a over the characters, the two sizes mixed in and the whole stirred (murmur's
+    // finaliser), so that the low bits that pick the slot depend on everything.
+    uint64_t h = 0xcbf29ce484222325ull ^ uint64_t(s.size());
+    for (const QChar c : s)
+        h = (h ^ c.unicode()) * 0x100000001b3ull;
+    h ^= wb * 0x9e3779b97f4a7c15ull;
+    h ^= std::rotl(gb * 0xc2b2ae3d27d4eb4full, 31);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h |= 1; // 0 marks an empty slot
+    if (!slots_.empty()) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == 0) break;
+            if (slot.hash == h && slot.w == wb && slot.gap == gb && slot.str == s)
+                return slot.width;
+        }
+    }
     const double width = AnsiTextWidth(s, w, gap);
-    if (widths_.size() >= kMaxEntries) widths_.clear();
-    widths_.emplace(std::move(key), width);
+    if (used_ >= kMaxEntries) {
+        slots_.clear();
+        used_ = 0;
+    }
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (Slot& o : old) {
+            if (o.hash == 0) continue;
+            size_t i = size_t(o.hash) & mask;
+            while (slots_[i].hash != 0)
+                i = (i + 1) & mask;
+            slots_[i] = std::move(o);
+        }
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(h) & mask;
+    while (slots_[i].hash != 0)
+        i = (i + 1) & mask;
+    slots_[i] = Slot{s, wb, gb, h, width};
+    ++used_;
     return width;
 }
 

@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace qelt {
 
@@ -69,28 +69,24 @@ int HalfWidthUnits(const QString& s);
 
 // AnsiTextWidth, remembered. Encoding the text is the dear part, and a drawing repeats its
 // texts (room names, dimension values) at a few sizes, so each distinct text and size is
-// measured once. Bounded: it starts afresh when full.
+// measured once. A text of ASCII characters only is one byte a character and needs no table.
+// Looked up once per text of every frame, so the table is open-addressed with a hash of the
+// characters and never copies the text to look it up. Bounded: it starts afresh when full.
 class AnsiWidthCache {
 public:
     double operator()(const QString& s, double w, double gap);
 
 private:
-    struct Key {
+    struct Slot {
         QString str;
-        double w, gap;
-        // By the bits, so that a NaN finds itself again.
-        bool operator==(const Key& o) const {
-            return str == o.str && std::bit_cast<uint64_t>(w) == std::bit_cast<uint64_t>(o.w) &&
-                   std::bit_cast<uint64_t>(gap) == std::bit_cast<uint64_t>(o.gap);
-        }
-    };
-    struct Hash {
-        size_t operator()(const Key& k) const;
+        uint64_t w = 0, gap = 0; // the bits, so that a NaN finds itself again
+        uint64_t hash = 0;       // 0: empty
+        double width = 0;
     };
     static constexpr size_t kMaxEntries = 1 << 16;
-    std::unordered_map<Key, double, Hash> widths_;
+    std::vector<Slot> slots_; // a power of two, at most half full
+    size_t used_ = 0;
 };
-
 // --- Dimension values ----------------------------------------------------------------------
 // The value of the dimension line from (x1, y1) to (x2, y2) mapped by m.
 QString SunpoValueText(double x1, double y1, double x2, double y2, int flags, int flags2,

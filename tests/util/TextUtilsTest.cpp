@@ -472,6 +472,15 @@ TEST_F(TextUtils, TextWidthsCountHalfWidthCharactersAndGapsAsHalves) {
             EXPECT_EQ(std::isnan(cache(s, nan, 1)), !s.isEmpty()) << c.text;
         }
     }
+    // Past its bound it starts afresh, and texts that differ only in length or order, or that
+    // landed in the table before it grew, still find their own widths.
+    auto text = [](int k) {
+        return QStringLiteral("室") + QString(k % 7, QChar(u'A')) + QString::number(k);
+    };
+    for (int k = 0; k < 70'000; ++k)
+        ASSERT_DOUBLE_EQ(cache(text(k), 4, 1), AnsiTextWidth(text(k), 4, 1)) << k;
+    for (int k = 69'000; k >= 0; k -= 997)
+        ASSERT_DOUBLE_EQ(cache(text(k), 4, 1), AnsiTextWidth(text(k), 4, 1)) << k;
 }
 
 // --- Dimension values ----------------------------------------------------------------------
