@@ -247,7 +247,7 @@ int TGraph::pointsPlace(const ClipWindow& w) const {
     return common != 0 ? 2 : any != 0 ? 1 : 0;
 }
 
-int TGraph::insideSizeCode() {
+void TGraph::mapInside() {
     const size_t n = GPt.size();
     GPoly.resize(n);
     const TDPoint* from = GPt.data();
@@ -257,6 +257,11 @@ int TGraph::insideSizeCode() {
     const double height = V_.ViewHeightPx;
     for (size_t i = 0; i < n; ++i)
         to[i] = {(from[i].X - viewX) * scale, height - (from[i].Y - viewY) * scale};
+}
+
+int TGraph::polySizeCode() const {
+    const size_t n = GPoly.size();
+    const QPointF* to = GPoly.data();
     const auto codeOf = [this](double size) {
         return size <= DrawMinTen ? kDrawDot : SizeCode(size);
     };
@@ -306,7 +311,12 @@ int TGraph::insideSizeCode() {
 }
 
 int TGraph::drawInside(bool solid) {
-    const int code = insideSizeCode();
+    mapInside();
+    return drawMapped(solid);
+}
+
+int TGraph::drawMapped(bool solid) {
+    const int code = polySizeCode();
     if (code == kDrawDot) {
         GTen(GPoly.back().x(), GPoly.back().y());
     } else {
@@ -483,8 +493,44 @@ int TGraph::GLEllipse(double cx, double cy, double r, double h, double a) {
     return GLEllipseArc(cx, cy, r, h, a, 0, 2 * std::numbers::pi);
 }
 
+bool TGraph::ellipseInside(double cx, double cy, double r, double h) const {
+    if (IsRotated()) return false;
+    // The box round the ellipse, widened by far more than the rounding of its chord points.
+    const double reach = std::fabs(r) * std::max(1.0, std::fabs(h)) * (1 + 1e-9) + 1e-9 +
+                         1e-9 * (std::fabs(cx) + std::fabs(cy));
+    if (!std::isfinite(reach) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(h))
+        return false;
+    const ClipWindow w = ViewWindow();
+    return cx - reach > w.xmin && cx + reach < w.xmax && cy - reach > w.ymin && cy + reach < w.ymax;
+}
+
+void TGraph::mapArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    // pushArc's points mapped as mapInside maps them, in one pass.
+    const ArcAngles& k = arcAngles(sa, da, a);
+    GPoly.resize(73);
+    QPointF* out = GPoly.data();
+    const double viewX = V_.ViewMinX, viewY = V_.ViewMinY, scale = V_.ViewScale;
+    const double height = V_.ViewHeightPx;
+    const double rh = r * h;
+    for (size_t i = 0; i <= 72; ++i) {
+        const double u = r * k.cos[i];
+        const double v = rh * k.sin[i];
+        const double x = cx + u * k.ca - v * k.sn, y = cy + u * k.sn + v * k.ca;
+        out[i] = {(x - viewX) * scale, height - (y - viewY) * scale};
+    }
+}
+
 int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, double sa, double da) {
     if (ellipseOutside(cx, cy, r, h)) return kDrawOutside;
+    if (std::isfinite(a) && std::isfinite(sa) && std::isfinite(da) && ellipseInside(cx, cy, r, h)) {
+        // Nothing to rotate or clip: the points go straight to the canvas.
+        GPt.clear();
+        mapArc(cx, cy, r, h, a, sa, da);
+        if (std::fabs(h) == 1) lengthHint_ = circularLength(cx, cy, r, sa, da);
+        const int code = drawMapped(false);
+        lengthHint_ = {};
+        return code;
+    }
     GPt.clear();
     pushArc(cx, cy, r, h, a, sa, da);
     GLRotTpd();
@@ -492,7 +538,8 @@ int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, dou
     return circular(false, cx, cy, r, sa, da);
 }
 
-int TGraph::circular(bool solid, double cx, double cy, double r, double sa, double da) {
+TGraph::LengthHint TGraph::circularLength(double cx, double cy, double r, double sa,
+                                          double da) const {
     // The 72 chords of a circular arc are equally long, which tells the length without a root.
     // The slack covers the rounding of the points, which grows with their distance from 0 and
     // with the angles they are worked out from (and a solid's closing chord, as short as that
@@ -501,8 +548,12 @@ int TGraph::circular(bool solid, double cx, double cy, double r, double sa, doub
     const double reach = std::fabs(cx) + std::fabs(cy) +
                          std::fabs(r) * (std::fabs(sa) + std::fabs(da) + 1) + std::fabs(AxisOx) +
                          std::fabs(AxisOy) + std::fabs(V_.ViewMinX) + std::fabs(V_.ViewMinY);
-    lengthHint_ = {144 * std::fabs(r * std::sin(da / 144)) * scale,
-                   1e-9 * (reach * scale + V_.ViewWidthPx + V_.ViewHeightPx + 1)};
+    return {144 * std::fabs(r * std::sin(da / 144)) * scale,
+            1e-9 * (reach * scale + V_.ViewWidthPx + V_.ViewHeightPx + 1)};
+}
+
+int TGraph::circular(bool solid, double cx, double cy, double r, double sa, double da) {
+    lengthHint_ = circularLength(cx, cy, r, sa, da);
     const int code = solid ? solidAndClear() : polylineAndClear();
     lengthHint_ = {};
     return code;

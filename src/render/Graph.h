@@ -182,17 +182,24 @@ private:
     int solidAndClear();
     // Where the GPt points lie: 0 all inside the window, 2 all beyond one of its edges, else 1.
     int pointsPlace(const ClipWindow& w) const;
-    // For points all inside the window: maps every GPt point into GPoly and returns the size
-    // code (kDrawDot up to DrawMinTen) of the polyline's screen length, as the clipping walk
-    // sums it.
-    int insideSizeCode();
+    // For points all inside the window: maps every GPt point into GPoly.
+    void mapInside();
+    // The size code (kDrawDot up to DrawMinTen) of the screen length of the GPoly polyline, as
+    // the clipping walk sums it.
+    int polySizeCode() const;
     // Draws the GPt points, all inside the window, as a polyline or a solid, or as a dot when
     // they are too small to show; the size code.
     int drawInside(bool solid);
+    // The same for points already mapped into GPoly.
+    int drawMapped(bool solid);
     bool coversWindow(const ClipWindow& w) const;
     // Pushes 73 points of the ellipse from sa in 72 steps of da / 72.
     void pushArc(double cx, double cy, double r, double h, double a, double sa, double da);
     bool ellipseOutside(double cx, double cy, double r, double h) const;
+    // Whether every point of the ellipse lies inside the window of an unturned view.
+    bool ellipseInside(double cx, double cy, double r, double h) const;
+    // pushArc's points, mapped to the canvas, into GPoly.
+    void mapArc(double cx, double cy, double r, double h, double a, double sa, double da);
     // The part of a segment's length, from its start, that can show in the window when its
     // pieces stray up to reach from it; false when none can.
     bool visibleSpan(double x1, double y1, double x2, double y2, double reach, double& from,
@@ -216,6 +223,8 @@ private:
         double slack = -1;
     };
     LengthHint lengthHint_;
+    // The screen length of a circular arc's 72 chords, with its slack.
+    LengthHint circularLength(double cx, double cy, double r, double sa, double da) const;
 
     // A print's repeat of each line type's pattern, by Jw_cad number; 0 until asked. A device
     // draws one frame with one attribute table, so it never goes stale.
