@@ -218,6 +218,24 @@ TEST_F(JwSpatialIndexTest, ScatteredEntitiesOfEveryKindDrawAsInAFullWalk) {
         doc_.JW.BuildSpatialIndex(leaf, threads);
         EXPECT_GE(ExpectSameAsFullWalk(doc_.JW, 240, 180), 4);
     }
+    // Built in parts, the index is the one-thread index: the same entries in the same leaves,
+    // so every box names the same entries, a leaf's neighbours included.
+    auto queries = [this] {
+        std::vector<std::vector<int32_t>> out;
+        for (double x = -150; x < 1150; x += 130) {
+            for (double y = -150; y < 850; y += 110) {
+                out.emplace_back();
+                doc_.JW.SpatialIndex().QueryBox(x, y, x + 60, y + 45, out.back());
+            }
+        }
+        return out;
+    };
+    doc_.JW.BuildSpatialIndex(16, 1);
+    const auto oneThread = queries();
+    for (const int threads : {2, 3, 4}) {
+        doc_.JW.BuildSpatialIndex(16, threads);
+        EXPECT_EQ(queries(), oneThread) << threads << " threads";
+    }
 }
 
 // Views about the paper's centre: half the canvas in pixels, the scale, the rotation and
