@@ -74,6 +74,13 @@ void TGraph::GLine(double x1, double y1, double x2, double y2) {
 }
 
 void TGraph::GTen(double x, double y) {
+    if (print_.print) {
+        // A printer prints a dot as one of its own dots stroked with the pen, on its grid.
+        const QPointF p = printDot(x, y);
+        const Stroke pen{dot_.color, C.stroke().thickness, DashStyle::Solid};
+        C.drawLine(p, {p.x() + V_.ViewScale * kPrintDotMm, p.y()}, pen);
+        return;
+    }
     C.drawLine({x, y}, {x + 1, y}, dot_);
 }
 

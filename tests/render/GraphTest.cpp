@@ -2,6 +2,7 @@
 // recording canvas. The fixture's view maps (x, y) to (100 + x, 50 − y) at scale 1.
 
 #include "GraphFixture.h"
+#include "render/PrintOptions.h"
 
 #include <cmath>
 #include <limits>
@@ -446,6 +447,25 @@ TEST_F(GraphTest, PenThicknessFollowsTheZoom) {
     st.JwAtt.SetDisplayMode(false);
     g.GLPenSet(0, 1, 1, 0.3);
     EXPECT_EQ(rc.stroke().thickness, 1);
+}
+
+TEST_F(GraphTest, PrintedDotIsOnePrinterDotOfThePen) {
+    // On paper a dot is one of the printer's dots stroked with the entity's pen, on the
+    // printer's grid, not a one-pixel mark of the screen.
+    SetView(20); // one printer dot is 1.693 pixels
+    g.SetPrint({true, false});
+    g.GLPenSet(0, 1, 1, 0.25);
+    const Stroke pen = rc.stroke();
+    EXPECT_EQ(g.GLLine(0, 0, 0.05, 0), 0); // 1 pixel long: a dot
+    ASSERT_EQ(Lines().size(), 1u);
+    const rec::Line dot = Lines()[0];
+    const double d = 20 * kPrintDotMm;
+    ExpectPoint(dot.a, std::floor(100 / d) * d, std::floor(50 / d) * d, "on the grid");
+    ExpectPoint(dot.b, dot.a.x() + d, dot.a.y(), "one printer dot long");
+    EXPECT_EQ(dot.stroke.thickness, pen.thickness);
+    EXPECT_GT(dot.stroke.thickness, 1);
+    EXPECT_EQ(dot.stroke.color, pen.color);
+    EXPECT_EQ(dot.stroke.dash, DashStyle::Solid);
 }
 
 TEST_F(GraphTest, HighlightColourKeepsDotsInTheTableColour) {
