@@ -50,7 +50,8 @@ public:
     // The index of every draw-order entry of JW as it stands (its attribute tables decide the
     // line types that make an arc dashed and the sizes of point markers).
     // Leaves hold leafSize ids (tests take 1, so that every box is checked on its own).
-    // threads: how many work out the boxes; 0 leaves it to the size of the list and the cores.
+    // threads: in how many parts the build runs at once; 0 leaves it to the size of the list
+    // and the cores.
     static JwSpatialIndex Build(const TJwData& JW, int leafSize = 16, int threads = 0);
 
     // Whether the index was built for a model with n entries (an empty model has none to build).

@@ -259,11 +259,9 @@ void TGraph::mapInside() {
     GPoly.resize(n);
     const TDPoint* from = GPt.data();
     QPointF* to = GPoly.data();
-    // GLTransPt's arithmetic, with the view read once: the stores might alias it otherwise.
-    const double viewX = V_.ViewMinX, viewY = V_.ViewMinY, scale = V_.ViewScale;
-    const double height = V_.ViewHeightPx;
+    const PixelMap px = pixelMap();
     for (size_t i = 0; i < n; ++i)
-        to[i] = {(from[i].X - viewX) * scale, height - (from[i].Y - viewY) * scale};
+        to[i] = px(from[i].X, from[i].Y);
 }
 
 int TGraph::polySizeCode() const {
@@ -472,73 +470,68 @@ const TGraph::ArcAngles& TGraph::arcAngles(double sa, double da, double a) {
     return e;
 }
 
-void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+template <typename Put>
+void TGraph::forArcPoints(double cx, double cy, double r, double h, double a, double sa, double da,
+                          const Put& put) {
     // EllipsePoint's arithmetic, with the sines and cosines looked up.
     const ArcAngles& k = arcAngles(sa, da, a);
-    const size_t at = GPt.size();
-    GPt.resize(at + 73);
-    TDPoint* out = GPt.data() + at;
     const double rh = r * h;
     for (size_t i = 0; i <= 72; ++i) {
         const double u = r * k.cos[i];
         const double v = rh * k.sin[i];
-        out[i] = {cx + u * k.ca - v * k.sn, cy + u * k.sn + v * k.ca};
+        put(i, cx + u * k.ca - v * k.sn, cy + u * k.sn + v * k.ca);
     }
 }
 
-bool TGraph::ellipseOutside(double cx, double cy, double r, double h) const {
+void TGraph::pushArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    const size_t at = GPt.size();
+    GPt.resize(at + 73);
+    TDPoint* out = GPt.data() + at;
+    forArcPoints(cx, cy, r, h, a, sa, da, [out](size_t i, double x, double y) { out[i] = {x, y}; });
+}
+
+void TGraph::mapArc(double cx, double cy, double r, double h, double a, double sa, double da) {
+    GPoly.resize(73);
+    QPointF* out = GPoly.data();
+    const PixelMap px = pixelMap();
+    forArcPoints(cx, cy, r, h, a, sa, da,
+                 [out, &px](size_t i, double x, double y) { out[i] = px(x, y); });
+}
+
+int TGraph::ellipsePlace(double cx, double cy, double r, double h) const {
     // Decided before any point is built: a box round the ellipse wholly beyond one window
     // edge means every chord point is outside that edge.
     GLRotPt(cx, cy);
     const double reach = std::fabs(r) * std::max(1.0, std::fabs(h)) * (1 + 1e-9) + 1e-9;
-    if (!std::isfinite(reach) || !std::isfinite(cx) || !std::isfinite(cy)) return false;
+    if (!std::isfinite(reach) || !std::isfinite(cx) || !std::isfinite(cy)) return 1;
     const ClipWindow w = ViewWindow();
-    return cx + reach < w.xmin || cx - reach > w.xmax || cy + reach < w.ymin || cy - reach > w.ymax;
+    if (cx + reach < w.xmin || cx - reach > w.xmax || cy + reach < w.ymin || cy - reach > w.ymax)
+        return 2;
+    // Inside only for an unturned view (a turned one turns the points first), with the box
+    // widened by far more than the rounding of the chord points.
+    if (IsRotated() || !std::isfinite(h)) return 1;
+    const double in = reach + 1e-9 * (std::fabs(cx) + std::fabs(cy));
+    const bool inside =
+        cx - in > w.xmin && cx + in < w.xmax && cy - in > w.ymin && cy + in < w.ymax;
+    return inside ? 0 : 1;
 }
 
 int TGraph::GLEllipse(double cx, double cy, double r, double h, double a) {
     return GLEllipseArc(cx, cy, r, h, a, 0, 2 * std::numbers::pi);
 }
 
-bool TGraph::ellipseInside(double cx, double cy, double r, double h) const {
-    if (IsRotated()) return false;
-    // The box round the ellipse, widened by far more than the rounding of its chord points.
-    const double reach = std::fabs(r) * std::max(1.0, std::fabs(h)) * (1 + 1e-9) + 1e-9 +
-                         1e-9 * (std::fabs(cx) + std::fabs(cy));
-    if (!std::isfinite(reach) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(h))
-        return false;
-    const ClipWindow w = ViewWindow();
-    return cx - reach > w.xmin && cx + reach < w.xmax && cy - reach > w.ymin && cy + reach < w.ymax;
-}
-
-void TGraph::mapArc(double cx, double cy, double r, double h, double a, double sa, double da) {
-    // pushArc's points mapped as mapInside maps them, in one pass.
-    const ArcAngles& k = arcAngles(sa, da, a);
-    GPoly.resize(73);
-    QPointF* out = GPoly.data();
-    const double viewX = V_.ViewMinX, viewY = V_.ViewMinY, scale = V_.ViewScale;
-    const double height = V_.ViewHeightPx;
-    const double rh = r * h;
-    for (size_t i = 0; i <= 72; ++i) {
-        const double u = r * k.cos[i];
-        const double v = rh * k.sin[i];
-        const double x = cx + u * k.ca - v * k.sn, y = cy + u * k.sn + v * k.ca;
-        out[i] = {(x - viewX) * scale, height - (y - viewY) * scale};
-    }
-}
-
 int TGraph::GLEllipseArc(double cx, double cy, double r, double h, double a, double sa, double da) {
-    if (ellipseOutside(cx, cy, r, h)) return kDrawOutside;
-    if (std::isfinite(a) && std::isfinite(sa) && std::isfinite(da) && ellipseInside(cx, cy, r, h)) {
+    const int place = ellipsePlace(cx, cy, r, h);
+    if (place == 2) return kDrawOutside;
+    GPt.clear();
+    if (place == 0 && std::isfinite(a) && std::isfinite(sa) && std::isfinite(da)) {
         // Nothing to rotate or clip: the points go straight to the canvas.
-        GPt.clear();
         mapArc(cx, cy, r, h, a, sa, da);
         if (std::fabs(h) == 1) lengthHint_ = circularLength(cx, cy, r, sa, da);
         const int code = drawMapped(false);
         lengthHint_ = {};
         return code;
     }
-    GPt.clear();
     pushArc(cx, cy, r, h, a, sa, da);
     GLRotTpd();
     if (std::fabs(h) != 1) return polylineAndClear();

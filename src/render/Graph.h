@@ -195,11 +195,29 @@ private:
     bool coversWindow(const ClipWindow& w) const;
     // Pushes 73 points of the ellipse from sa in 72 steps of da / 72.
     void pushArc(double cx, double cy, double r, double h, double a, double sa, double da);
-    bool ellipseOutside(double cx, double cy, double r, double h) const;
-    // Whether every point of the ellipse lies inside the window of an unturned view.
-    bool ellipseInside(double cx, double cy, double r, double h) const;
+    // Where the ellipse's points lie, from the box round it: 2 all beyond one window edge, 0 all
+    // inside the window of an unturned view, 1 either may be.
+    int ellipsePlace(double cx, double cy, double r, double h) const;
+    bool ellipseOutside(double cx, double cy, double r, double h) const {
+        return ellipsePlace(cx, cy, r, h) == 2;
+    }
     // pushArc's points, mapped to the canvas, into GPoly.
     void mapArc(double cx, double cy, double r, double h, double a, double sa, double da);
+    // Hands pushArc's points to put(i, x, y), i from 0 to 72.
+    template <typename Put>
+    void forArcPoints(double cx, double cy, double r, double h, double a, double sa, double da,
+                      const Put& put);
+    // GLTransPt with the view's numbers held apart: a loop that stores points would otherwise
+    // read them again after every store, which might have changed them.
+    struct PixelMap {
+        double viewX, viewY, scale, height;
+        QPointF operator()(double x, double y) const {
+            return {(x - viewX) * scale, height - (y - viewY) * scale};
+        }
+    };
+    PixelMap pixelMap() const {
+        return {V_.ViewMinX, V_.ViewMinY, V_.ViewScale, double(V_.ViewHeightPx)};
+    }
     // The part of a segment's length, from its start, that can show in the window when its
     // pieces stray up to reach from it; false when none can.
     bool visibleSpan(double x1, double y1, double x2, double y2, double reach, double& from,

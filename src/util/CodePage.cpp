@@ -54,10 +54,6 @@ bool isAscii(QByteArrayView bytes) {
                        [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
-bool isAscii(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 // Growable output buffer over a QByteArray that iconv writes into.
 class Sink {
 public:
@@ -93,6 +89,10 @@ private:
 };
 
 } // namespace
+
+bool IsAsciiText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 QString DecodeCp932(QByteArrayView bytes) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
@@ -131,7 +131,7 @@ QString DecodeCp932(QByteArrayView bytes) {
 }
 
 QByteArray EncodeCp932(QStringView text) {
-    if (isAscii(text)) {
+    if (IsAsciiText(text)) {
         QByteArray out(text.size(), Qt::Uninitialized);
         std::transform(text.begin(), text.end(), out.begin(),
                        [](QChar c) { return static_cast<char>(c.unicode()); });

@@ -18,4 +18,7 @@ QString DecodeCp932(QByteArrayView bytes);
 // character, a lone surrogate too) becomes "?".
 QByteArray EncodeCp932(QStringView text);
 
+// Whether every character is ASCII: then each is one byte of the code page, the same byte.
+bool IsAsciiText(QStringView text);
+
 } // namespace qelt

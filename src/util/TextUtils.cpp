@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -476,10 +477,6 @@ double SingleByteWidth(qsizetype n, double w, double gap) {
     return width;
 }
 
-bool IsAsciiText(QStringView s) {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 } // namespace
 
 double AnsiTextWidth(const QString& s, double w, double gap) {
@@ -527,22 +524,21 @@ double AnsiWidthCache::operator()(const QString& s, double w, double gap) {
     if (2 * (used_ + 1) > slots_.size()) {
         std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
         old.swap(slots_);
-        const size_t mask = slots_.size() - 1;
         for (Slot& o : old) {
-            if (o.hash == 0) continue;
-            size_t i = size_t(o.hash) & mask;
-            while (slots_[i].hash != 0)
-                i = (i + 1) & mask;
-            slots_[i] = std::move(o);
+            if (o.hash != 0) slots_[freeSlot(o.hash)] = std::move(o);
         }
     }
-    const size_t mask = slots_.size() - 1;
-    size_t i = size_t(h) & mask;
-    while (slots_[i].hash != 0)
-        i = (i + 1) & mask;
-    slots_[i] = Slot{s, wb, gb, h, width};
+    slots_[freeSlot(h)] = Slot{s, wb, gb, h, width};
     ++used_;
     return width;
+}
+
+size_t AnsiWidthCache::freeSlot(uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(hash) & mask;
+    while (slots_[i].hash != 0)
+        i = (i + 1) & mask;
+    return i;
 }
 
 int HalfWidthUnits(const QString& s) {

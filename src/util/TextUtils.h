@@ -13,7 +13,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -84,9 +83,12 @@ private:
         double width = 0;
     };
     static constexpr size_t kMaxEntries = 1 << 16;
+    // The first empty slot from the one the hash picks.
+    size_t freeSlot(uint64_t hash) const;
     std::vector<Slot> slots_; // a power of two, at most half full
     size_t used_ = 0;
 };
+
 // --- Dimension values ----------------------------------------------------------------------
 // The value of the dimension line from (x1, y1) to (x2, y2) mapped by m.
 QString SunpoValueText(double x1, double y1, double x2, double y2, int flags, int flags2,
