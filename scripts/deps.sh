@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   xvfb xauth
   poppler-utils
   python3 python3-ezdxf python3-matplotlib

@@ -222,7 +222,7 @@ TEST(GlyphCache, CharactersTheFamilyLacksComeFromTheFallbackFont) {
     const struct {
         char32_t c;
         bool own; // drawn with IPAGothic itself
-    } cases[] = {{U'漢', true}, {U'A', true}, {U'가', false}, {U'Ǆ', false}};
+    } cases[] = {{U'漢', true}, {U'A', true}, {U'ა', false}, {U'Ǆ', false}};
     for (const auto& c : cases) {
         const std::span<const GlyphCache::Glyph> glyphs = cache.glyphs(face, c.c);
         ASSERT_EQ(glyphs.size(), 1u) << uint32_t(c.c);
