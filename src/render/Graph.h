@@ -222,6 +222,9 @@ private:
     // pieces stray up to reach from it; false when none can.
     bool visibleSpan(double x1, double y1, double x2, double y2, double reach, double& from,
                      double& to) const;
+    // The same for the window w.
+    bool spanIn(double x1, double y1, double x2, double y2, const ClipWindow& w, double& from,
+                double& to) const;
     void markerPolygon(double x, double y, double a, std::initializer_list<TDPoint> offsets);
     int markerLines(double x, double y, double a, std::initializer_list<TDPoint> ends);
     int hollowOrFilled(bool hollow, int outline);

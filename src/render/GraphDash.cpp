@@ -20,6 +20,8 @@ constexpr long kMaxSteps = 1'000'000;
 constexpr double kMaxPeriods = 1e12;
 // Gaps narrower than this many pixels would not show.
 constexpr double kMinGapPixels = 0.5;
+// How far beyond the page's left and top edges a print cuts a dashed line, in printer dots.
+constexpr double kPrintCutDots = 2;
 
 // A line type's pattern as the walk reads it.
 struct DashPattern {
@@ -266,13 +268,18 @@ void TGraph::GLSetDT() {
 
 bool TGraph::visibleSpan(double x1, double y1, double x2, double y2, double reach, double& from,
                          double& to) const {
-    GLRotPt(x1, y1);
-    GLRotPt(x2, y2);
     ClipWindow w = ViewWindow();
     w.xmin -= reach;
     w.ymin -= reach;
     w.xmax += reach;
     w.ymax += reach;
+    return spanIn(x1, y1, x2, y2, w, from, to);
+}
+
+bool TGraph::spanIn(double x1, double y1, double x2, double y2, const ClipWindow& w, double& from,
+                    double& to) const {
+    GLRotPt(x1, y1);
+    GLRotPt(x2, y2);
     double cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
     if (ClipSegment(cx1, cy1, cx2, cy2, w) == 2) return false;
     from = PointDistance(x1, y1, cx1, cy1);
@@ -299,7 +306,7 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     QLineF screen;
     const int code = mapSegment(rx1, ry1, rx2, ry2, screen);
     if (code == kDrawDot) return kDrawDot; // the continuation stays as it was
-    const double length = PointDistance(x1, y1, x2, y2);
+    double length = PointDistance(x1, y1, x2, y2);
     if (length / p.period > kMaxPeriods) return GLLine(x1, y1, x2, y2);
 
     double from = 0, to = 0;
@@ -308,6 +315,30 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     if (print_.print && !p.zigzag) {
         // Fitted to this line alone, or to the whole arc this chord belongs to.
         const bool arc = arcFit_.scale > 0;
+        if (!arc) {
+            // Jw_cad's print cuts a line that runs off the page's left or top edge two printer
+            // dots beyond it, and fits the pattern to what is left: whole repeats on the
+            // printed part, with half dashes at that edge. Lines running off the right or
+            // bottom edge are not cut (Test7's reference print shows both).
+            ClipWindow w = ViewWindow();
+            w.xmin -= kPrintCutDots * kPrintDotMm;
+            w.ymax += kPrintCutDots * kPrintDotMm;
+            w.xmax = std::numeric_limits<double>::max();
+            w.ymin = -std::numeric_limits<double>::max();
+            double cut0 = 0, cut1 = 0;
+            if (!spanIn(x1, y1, x2, y2, w, cut0, cut1)) return kDrawOutside;
+            if (cut0 > 0 || cut1 < length) {
+                const double ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+                x2 = x1 + cut1 * ux;
+                y2 = y1 + cut1 * uy;
+                x1 += cut0 * ux;
+                y1 += cut0 * uy;
+                from -= cut0;
+                to -= cut0;
+                length = cut1 - cut0;
+                if (!(length > 0)) return code;
+            }
+        }
         ScalePattern(p, arc ? arcFit_.scale
                             : PrintFit(S_, CachedRepeat(printRepeat_, typ, p), typ, length));
         DashPhase start;

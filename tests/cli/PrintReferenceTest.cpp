@@ -29,10 +29,10 @@ struct PrintCase {
 };
 
 const PrintCase kCases[] = {
-    {"Test3", "mono", 0.93},               // 0.169 mm: lines a dot apart, off by 0.1-0.12 mm
+    {"Test3", "mono", 0.93},               // 0.169 mm: dashed arcs and circle
     {"Test3", "color", 0.93},              // the same in colour
-    {"Test7", "mono", 0.92},               // 0.085 mm: dotted arcs and short dashes
-    {"Test7", "color", 0.92},              //
+    {"Test7", "mono", 0.94},               // 0.254 mm: curves of many short lines
+    {"Test7", "color", 0.94},              //
     {"サンプル", "mono", 0.98},            // print origin 21.49, 10.21 mm
     {"サンプル", "color", 0.98},           //
     {"木造平面例", "mono", 0.97},          //

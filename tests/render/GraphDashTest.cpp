@@ -257,6 +257,49 @@ TEST_F(GraphDashTest, PrintFitsWholeRepeatsEndingInHalfDashes) {
     }
 }
 
+TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
+    // A line running off the page's left or top edge is fitted on the part up to two printer
+    // dots beyond it, so that it ends there in half a dash; one running off the right or
+    // bottom edge keeps its whole length. The window is x -25 … 25, y -12.5 … 12.5.
+    SetLineType(3, {1, -2, 2, -2, 1}); // half a dash, then dash and gap every 4 mm
+    g.SetPrint({true, false});
+    st.JwLtypePrtDot = 0;
+    const double cut = 2 * kPrintDotMm;
+    struct Case {
+        const char* what;
+        double x1, y1, x2, y2;
+        double fitted; // the length the pattern is fitted to
+    };
+    const Case cases[] = {
+        {"off the left edge", 10, 0, -40, 0, 35 + cut},
+        {"off the top edge", 0, -5, 0, 40, 17.5 + cut},
+        {"off the right edge", -10, 0, 40, 0, 50},
+        {"off the bottom edge", 0, 5, 0, -40, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rc.reset();
+        g.GLLineDT(kLay, 3, c.x1, c.y1, c.x2, c.y2);
+        const double len = std::hypot(c.x2 - c.x1, c.y2 - c.y1);
+        const double ux = (c.x2 - c.x1) / len, uy = (c.y2 - c.y1) / len;
+        const double q = c.fitted / (4 * std::floor(c.fitted / 4)); // a quarter of a repeat
+        // Every dash begins at (4k − 1) q, the first one, half a dash, at 0; a dash across a
+        // repeat's end is drawn as its two halves, the second beginning at 4k q.
+        const auto along = [&](QPointF p) {
+            return ((p.x() - 100) / 4 - c.x1) * ux + ((50 - p.y()) / 4 - c.y1) * uy;
+        };
+        ASSERT_GE(Lines().size(), 4u);
+        EXPECT_NEAR(along(Lines()[0].a), 0, kPrintDotMm);
+        EXPECT_NEAR(along(Lines()[0].b), q, kPrintDotMm);
+        for (size_t i = 1; i < Lines().size(); ++i) {
+            const double a = along(Lines()[i].a) / q;
+            const double off =
+                std::min(std::fabs(std::remainder(a + 1, 4)), std::fabs(std::remainder(a, 4)));
+            EXPECT_LT(off, 2 * kPrintDotMm / q) << "piece " << i << " at " << a << " q";
+        }
+    }
+}
+
 TEST_F(GraphDashTest, DashedArcContinuesAcrossItsChords) {
     // A circle of radius 10: 72 chords of 0.8724 mm, 62.812 mm round; with a 6 mm period
     // the pattern ends 2.812 mm into its first element. Restarting at every chord would
