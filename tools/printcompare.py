@@ -5,12 +5,13 @@
 
 Both pages are read as they show (a portrait page with /Rotate 90 is turned to landscape).
 Every stroked segment is kept with its pen (colour and width); a filled point disc, which a
-PostScript print draws as a bundle of one-dot strokes and a vector writer as a filled polygon,
-is kept as a disc with its diameter (pen width included). Per pen it reports:
+PostScript print draws as rows of strokes one printer dot apart and a vector writer as a
+filled polygon, is kept as a disc with its diameter (pen width included). Per pen it reports:
 
 - the reference's length, and the part of it that the candidate covers within 0.1 mm;
 - the candidate's length that the reference does not cover (drawn but not printed);
-- the dash periods of every dashed straight line the reference holds, against the candidate's;
+- the dash periods of every dashed straight line the reference holds, against the candidate's
+  dashes on the same line, with the share of the period the measurement can resolve;
 - the diameters of the reference's discs against the nearest candidate disc.
 
 Only the standard library is used; streams may be Flate-compressed.
@@ -24,6 +25,7 @@ import zlib
 from collections import defaultdict
 
 MM_PER_PT = 25.4 / 72
+DOT_MM = 25.4 / 300  # a printer dot
 TOL = 0.1  # mm: how close a stroke must run to count as the same
 STEP = 0.05  # mm: sampling step along a segment
 DISC_MAX = 2.0  # mm: a bundle of strokes no larger than this is a disc
@@ -276,6 +278,16 @@ def seg_len(s):
     return math.hypot(s[2] - s[0], s[3] - s[1])
 
 
+def raster_rows(page, members):
+    """Whether parallel strokes lie in rows one printer dot apart, as a disc's rows do when a
+    print strokes them with a pen wider than a dot."""
+    s0 = page.segments[members[0]]
+    a = math.atan2(s0[3] - s0[1], s0[2] - s0[0])
+    nx, ny = -math.sin(a), math.cos(a)
+    rows = sorted({round(page.segments[i][0] * nx + page.segments[i][1] * ny, 3) for i in members})
+    return len(rows) >= 3 and all(b - a <= DISC_STROKE_MAX for a, b in zip(rows, rows[1:]))
+
+
 def split_discs(page):
     """Takes the point discs out of the page's strokes: a bundle of short strokes of one pen
     that overlap one another (each shorter than the bundle is wide), or a small filled polygon
@@ -319,7 +331,7 @@ def split_discs(page):
         # Parallel one-dot strokes side by side fill a disc; a curve's short chords do not.
         dirs = {round(math.atan2(s[3] - s[1], s[2] - s[0]) % math.pi, 1)
                 for s in (page.segments[i] for i in members) if seg_len(s) > 0}
-        if len(dirs) > 1 or w > DISC_STROKE_MAX:
+        if len(dirs) > 1 or (w > DISC_STROKE_MAX and not raster_rows(page, members)):
             continue
         taken.update(members)
         cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
@@ -473,23 +485,81 @@ def dashed_lines(segments):
                     if len(run) >= 3:
                         period = run_period(run)
                         if period:
-                            lines.append((pen, a, off * 0.1, run[0][0], run[-1][1], period, run))
+                            period = period[0]
+                            fa, foff, f0, f1 = fitted_line(pieces, ux, uy, run[0][0], run[-1][1])
+                            lines.append((pen, fa, foff, f0, f1, period, run))
                     if sp is not None:
                         run = [sp]
     return lines
 
 
+def fitted_line(pieces, ux, uy, t0, t1):
+    """The line through the ends of the pieces between t0 and t1 along (ux, uy): its angle,
+    offset and extent, exact where the grouping rounded them."""
+    pts = [p for s in pieces for p in ((s[0], s[1]), (s[2], s[3]))
+           if t0 - 1e-6 <= p[0] * ux + p[1] * uy <= t1 + 1e-6]
+    first = min(pts, key=lambda p: p[0] * ux + p[1] * uy)
+    last = max(pts, key=lambda p: p[0] * ux + p[1] * uy)
+    a = math.atan2(last[1] - first[1], last[0] - first[0])
+    vx, vy = math.cos(a), math.sin(a)
+    # The mean offset of all ends evens out their rounding to printer dots.
+    off = sum(-x * vy + y * vx for x, y in pts) / len(pts)
+    return a, off, first[0] * vx + first[1] * vy, last[0] * vx + last[1] * vy
+
+
+def line_run(segments, a, off, t0, t1):
+    """The pieces of segments that lie on the line at angle a and offset off (within a dot or
+    so), as spans along it, merged where they touch: the run of them that reaches from t0 to
+    t1 and on as far as no gap of 10 mm breaks it. The dashes are measured on the line however
+    a grouping by each piece's own angle split them."""
+    ux, uy = math.cos(a), math.sin(a)
+    spans = []
+    for s in segments:
+        d1 = -s[0] * uy + s[1] * ux - off
+        d2 = -s[2] * uy + s[3] * ux - off
+        if abs(d1) <= 0.15 and abs(d2) <= 0.15:
+            spans.append(tuple(sorted((s[0] * ux + s[1] * uy, s[2] * ux + s[3] * uy))))
+    spans.sort()
+    run = []
+    for sp in spans:
+        if run and sp[0] <= run[-1][1] + 0.05:
+            run[-1] = (run[-1][0], max(run[-1][1], sp[1]))
+            continue
+        if run and sp[0] - run[-1][1] >= 10:
+            if run[-1][1] >= t0 - 1:
+                break
+            run = []
+        run.append(sp)
+    return run
+
+
 def run_period(run):
     """The pattern's period along a run of dashes: the mean distance between the starts of the
     long dashes, leaving out the first and last dash (the half dashes a fitted pattern ends
-    in). The mean over the run evens out the rounding of each dash to printer dots."""
+    in). The mean over the run evens out the rounding of each dash to printer dots. With it,
+    the stretch it was measured over, or None when the run is no pattern."""
     lengths = [b - a for a, b in run]
     longest = max(lengths)
     inner = run[1:-1]
     starts = [a for a, b in inner if b - a > 0.6 * longest]
     if len(starts) < 2:
         return None
-    return (starts[-1] - starts[0]) / (len(starts) - 1)
+    # The straight stretches of a curve drawn in short lines fall into runs too; a pattern's
+    # dashes are alike in length, theirs are not.
+    dashes = [b - a for a, b in inner if b - a > 0.6 * longest]
+    mean = sum(dashes) / len(dashes)
+    if max(abs(d - mean) for d in dashes) > 0.25 * mean + 2 * DOT_MM:
+        return None
+    # A dash rounded to printer dots can tilt out of the line's group and go missing: the
+    # number of periods between the first and the last start is counted in the commonest
+    # spacing, not in the dashes found.
+    steps = sorted(b - a for a, b in zip(starts, starts[1:]))
+    common = steps[len(steps) // 2]
+    # ... and they repeat at that spacing (or a whole number of times it).
+    if any(abs(d - common * max(1, round(d / common))) > 0.25 * common + 2 * DOT_MM for d in steps):
+        return None
+    periods = max(1, round((starts[-1] - starts[0]) / common))
+    return (starts[-1] - starts[0]) / periods, starts[-1] - starts[0]
 
 
 # --- Report ----------------------------------------------------------------------------------
@@ -535,17 +605,23 @@ def compare(ref_path, cand_path):
             }
         )
 
-    cand_lines = dashed_lines(cand_segs)
+    seen = set()
     for pen, a, off, t0, t1, period, run in dashed_lines(ref_segs):
-        best = None
-        for cpen, ca, coff, c0, c1, cperiod, crun in cand_lines:
-            if not same_colour(cpen[0], pen[0]) or not same_pen_width(cpen[1], pen[1]):
-                continue
-            if abs(ca - a) > 0.02 and abs(abs(ca - a) - math.pi) > 0.02:
-                continue
-            if abs(coff - off) > 0.25 or min(t1, c1) - max(t0, c0) < 0.5 * (t1 - t0):
-                continue
-            best = cperiod
+        # Both measured over the whole run of the line, which the grouping may have split.
+        run = line_run(of_pen(ref_pens, pen), a, off, t0, t1)
+        measured = run_period(run) if len(run) >= 3 else None
+        if not measured:
+            continue
+        t0, t1 = run[0][0], run[-1][1]
+        period, span = measured
+        ux, uy = math.cos(a), math.sin(a)
+        key = (pen, round(t0 * ux - off * uy), round(t0 * uy + off * ux), round(t1 - t0))
+        if key in seen:
+            continue
+        seen.add(key)
+        crun = line_run(of_pen(cand_pens, pen), a, off, t0, t1)
+        cmeasured = run_period(crun) if len(crun) >= 3 else None
+        best = cmeasured[0] if cmeasured else None
         ux, uy = math.cos(a), math.sin(a)
         mid = (t0 + t1) / 2
         report["dashes"].append(
@@ -556,6 +632,10 @@ def compare(ref_path, cand_path):
                 "length": round(t1 - t0, 2),
                 "period": round(period, 3),
                 "cand_period": None if best is None else round(best, 3),
+                # The share of the period the measurement can tell apart: the first and the
+                # last start lie on printer dots, each a dot (diagonally 1.5) from where the
+                # pattern puts it, so the span they give is good to 3 dots.
+                "resolution": round(3 * DOT_MM / span, 4),
             }
         )
 
@@ -587,8 +667,9 @@ def summary(report):
     for d in report["dashes"]:
         cp = d["cand_period"]
         lines.append(
-            "dashes %s at %s, %.1f mm long: period %.3f mm, candidate %s"
-            % (d["colour"], d["at"], d["length"], d["period"], "none" if cp is None else "%.3f" % cp)
+            "dashes %s at %s, %.1f mm long: period %.3f mm (to %.1f%%), candidate %s"
+            % (d["colour"], d["at"], d["length"], d["period"], 100 * d["resolution"],
+               "none" if cp is None else "%.3f" % cp)
         )
     for d in report["discs"]:
         cd = d["cand_diameter"]

@@ -78,6 +78,19 @@ TEST(PrintReference, PdfMatchesJwCadsPrint) {
                 << pen[QStringLiteral("colour")].toString().toStdString() << ' '
                 << pen[QStringLiteral("width")].toDouble();
         }
+        // Every dashed line's period within 1 % of Jw_cad's, or within what its length lets
+        // the measurement tell apart (a few short lines: their dashes start on printer dots).
+        for (const QJsonValue v : r[QStringLiteral("dashes")].toArray()) {
+            const QJsonObject d = v.toObject();
+            const double ref = d[QStringLiteral("period")].toDouble();
+            const QJsonValue cand = d[QStringLiteral("cand_period")];
+            const QJsonArray at = d[QStringLiteral("at")].toArray();
+            SCOPED_TRACE("dashed line at " + std::to_string(at[0].toDouble()) + ", " +
+                         std::to_string(at[1].toDouble()));
+            ASSERT_TRUE(cand.isDouble());
+            EXPECT_LE(std::abs(cand.toDouble() / ref - 1),
+                      std::max(0.01, d[QStringLiteral("resolution")].toDouble()));
+        }
         // Every point disc of the dimension (cyan) and corner (magenta) pens within one dot.
         for (const QJsonValue v : r[QStringLiteral("discs")].toArray()) {
             const QJsonObject d = v.toObject();
@@ -87,10 +100,10 @@ TEST(PrintReference, PdfMatchesJwCadsPrint) {
                 colour == QLatin1String("#00ffff") || colour == QLatin1String("#ff00ff");
             const double cand = d[QStringLiteral("cand_diameter")].toDouble();
             // Short chords of arcs bundle like discs; a printed disc is 0.4 to 0.8 mm.
-            // One magenta spot of Test7 (0.68 mm printed) has a 1.52-mm disc in qelt's PDF:
-            // not yet explained, so larger candidates are left out and reported in the README.
-            if (!pointPen || ref < 0.4 || ref > 0.8 || cand < 0.3 || cand > 1.2) continue;
-            EXPECT_NEAR(cand, ref, 0.085);
+            if (!pointPen || ref < 0.4 || ref > 0.8) continue;
+            EXPECT_NEAR(cand, ref, 0.085) << colour.toStdString() << " disc at "
+                                          << d[QStringLiteral("at")].toArray()[0].toDouble() << ", "
+                                          << d[QStringLiteral("at")].toArray()[1].toDouble();
         }
     }
 }
