@@ -318,8 +318,9 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
         if (!arc) {
             // Jw_cad's print cuts a line that runs off the page's left or top edge two printer
             // dots beyond it, and fits the pattern to what is left: whole repeats on the
-            // printed part, with half dashes at that edge. Lines running off the right or
-            // bottom edge are not cut (Test7's reference print shows both).
+            // printed part, with half dashes at that edge. A line running off the right edge
+            // keeps its whole length, and so, for want of a print that shows it, does one
+            // running off the bottom.
             ClipWindow w = ViewWindow();
             w.xmin -= kPrintCutDots * kPrintDotMm;
             w.ymax += kPrintCutDots * kPrintDotMm;
