@@ -470,27 +470,32 @@ def dashed_lines(segments):
                 off = -s[0] * uy + s[1] * ux
                 byoff[round(off / 0.1)].append(s)
             for off, pieces in byoff.items():
-                spans = sorted(
-                    tuple(sorted((s[0] * ux + s[1] * uy, s[2] * ux + s[3] * uy))) for s in pieces
-                )
-                # Runs of pieces separated by gaps shorter than 10 mm.
-                run = [spans[0]]
-                for sp in spans[1:] + [None]:
-                    if sp is not None and sp[0] - run[-1][1] < 10 and sp[0] > run[-1][1] + 0.05:
-                        run.append(sp)
-                        continue
-                    if sp is not None and sp[0] <= run[-1][1] + 0.05:
-                        run[-1] = (run[-1][0], max(run[-1][1], sp[1]))
-                        continue
-                    if len(run) >= 3:
-                        period = run_period(run)
-                        if period:
-                            period = period[0]
-                            fa, foff, f0, f1 = fitted_line(pieces, ux, uy, run[0][0], run[-1][1])
-                            lines.append((pen, fa, foff, f0, f1, period, run))
-                    if sp is not None:
-                        run = [sp]
+                for run in runs_of(span_along(s, ux, uy) for s in pieces):
+                    measured = run_period(run)
+                    if measured:
+                        fa, foff, f0, f1 = fitted_line(pieces, ux, uy, run[0][0], run[-1][1])
+                        lines.append((pen, fa, foff, f0, f1, measured[0], run))
     return lines
+
+
+def span_along(s, ux, uy):
+    """Where segment s lies along the direction (ux, uy): its two ends, in order."""
+    return tuple(sorted((s[0] * ux + s[1] * uy, s[2] * ux + s[3] * uy)))
+
+
+def runs_of(spans):
+    """Spans along one line, in order, merged where they touch and cut into runs wherever a gap
+    of 10 mm or more parts them."""
+    runs = []
+    for sp in sorted(spans):
+        if runs and sp[0] <= runs[-1][-1][1] + 0.05:
+            last = runs[-1][-1]
+            runs[-1][-1] = (last[0], max(last[1], sp[1]))
+        elif runs and sp[0] - runs[-1][-1][1] < 10:
+            runs[-1].append(sp)
+        else:
+            runs.append([sp])
+    return runs
 
 
 def fitted_line(pieces, ux, uy, t0, t1):
@@ -513,24 +518,12 @@ def line_run(segments, a, off, t0, t1):
     t1 and on as far as no gap of 10 mm breaks it. The dashes are measured on the line however
     a grouping by each piece's own angle split them."""
     ux, uy = math.cos(a), math.sin(a)
-    spans = []
-    for s in segments:
-        d1 = -s[0] * uy + s[1] * ux - off
-        d2 = -s[2] * uy + s[3] * ux - off
-        if abs(d1) <= 0.15 and abs(d2) <= 0.15:
-            spans.append(tuple(sorted((s[0] * ux + s[1] * uy, s[2] * ux + s[3] * uy))))
-    spans.sort()
-    run = []
-    for sp in spans:
-        if run and sp[0] <= run[-1][1] + 0.05:
-            run[-1] = (run[-1][0], max(run[-1][1], sp[1]))
-            continue
-        if run and sp[0] - run[-1][1] >= 10:
-            if run[-1][1] >= t0 - 1:
-                break
-            run = []
-        run.append(sp)
-    return run
+    def near(x, y):
+        return abs(-x * uy + y * ux - off) <= 0.15
+
+    on_line = [s for s in segments if near(s[0], s[1]) and near(s[2], s[3])]
+    return next((run for run in runs_of(span_along(s, ux, uy) for s in on_line)
+                 if run[-1][1] >= t0 - 1), [])
 
 
 def run_period(run):
@@ -538,6 +531,8 @@ def run_period(run):
     long dashes, leaving out the first and last dash (the half dashes a fitted pattern ends
     in). The mean over the run evens out the rounding of each dash to printer dots. With it,
     the stretch it was measured over, or None when the run is no pattern."""
+    if len(run) < 3:
+        return None
     lengths = [b - a for a, b in run]
     longest = max(lengths)
     inner = run[1:-1]
@@ -609,7 +604,7 @@ def compare(ref_path, cand_path):
     for pen, a, off, t0, t1, period, run in dashed_lines(ref_segs):
         # Both measured over the whole run of the line, which the grouping may have split.
         run = line_run(of_pen(ref_pens, pen), a, off, t0, t1)
-        measured = run_period(run) if len(run) >= 3 else None
+        measured = run_period(run)
         if not measured:
             continue
         t0, t1 = run[0][0], run[-1][1]
@@ -619,10 +614,8 @@ def compare(ref_path, cand_path):
         if key in seen:
             continue
         seen.add(key)
-        crun = line_run(of_pen(cand_pens, pen), a, off, t0, t1)
-        cmeasured = run_period(crun) if len(crun) >= 3 else None
+        cmeasured = run_period(line_run(of_pen(cand_pens, pen), a, off, t0, t1))
         best = cmeasured[0] if cmeasured else None
-        ux, uy = math.cos(a), math.sin(a)
         mid = (t0 + t1) / 2
         report["dashes"].append(
             {
