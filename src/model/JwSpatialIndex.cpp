@@ -423,7 +423,9 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     size_t parts = N < kParallelEntries ? 1 : std::min(std::thread::hardware_concurrency(), 4u);
     if (threads > 0) parts = size_t(threads);
     parts = std::clamp<size_t>(parts, 1, std::max<size_t>(N, 1));
-    const auto startOf = [&](size_t p) { return static_cast<size_t>(N * p / parts); };
+    // Part p's share of n things: from share(n, p) up to share(n, p + 1).
+    const auto share = [&](size_t n, size_t p) { return n * p / parts; };
+    const auto startOf = [&](size_t p) { return share(N, p); };
     std::vector<BoxedPart> done(parts);
     RunParts(int(parts), [&](int p) {
         const size_t from = startOf(size_t(p)), to = startOf(size_t(p) + 1);
@@ -506,7 +508,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     std::vector<size_t> runsFrom(parts + 1, 256);
     for (size_t p = 0; p < parts; ++p)
         runsFrom[p] =
-            size_t(std::lower_bound(run.begin(), run.end() - 1, tree * p / parts) - run.begin());
+            size_t(std::lower_bound(run.begin(), run.end() - 1, share(tree, p)) - run.begin());
     RunParts(int(parts), [&](int p) {
         for (size_t r = runsFrom[size_t(p)]; r < runsFrom[size_t(p) + 1]; ++r) {
             std::array<size_t, 256> low{};
@@ -526,7 +528,7 @@ JwSpatialIndex JwSpatialIndex::Build(const TJwData& JW, int leafSize, int thread
     ix.leaves_.resize((tree + kLeaf - 1) / kLeaf);
     const size_t leafN = ix.leaves_.size();
     RunParts(int(parts), [&](int p) {
-        for (size_t l = leafN * size_t(p) / parts; l < leafN * (size_t(p) + 1) / parts; ++l) {
+        for (size_t l = share(leafN, size_t(p)); l < share(leafN, size_t(p) + 1); ++l) {
             const size_t first = l * kLeaf, last = std::min(first + kLeaf, tree);
             Box b = placed[first].box;
             for (size_t j = first; j < last; ++j) {

@@ -64,7 +64,7 @@ void TGraph::setPen(uint32_t col, DashStyle dash, double thickness) {
 // print does the same, so that lines land where Jw_cad's printed lines land (a point falls
 // to the dot it lies in).
 QPointF TGraph::printDot(double x, double y) const {
-    const double d = V_.ViewScale * kPrintDotMm;
+    const double d = printDotPx();
     if (!print_.print || !(d > 0)) return {x, y};
     return {std::floor(x / d) * d, std::floor(y / d) * d};
 }
@@ -78,7 +78,7 @@ void TGraph::GTen(double x, double y) {
         // A printer prints a dot as one of its own dots stroked with the pen, on its grid.
         const QPointF p = printDot(x, y);
         const Stroke pen{dot_.color, C.stroke().thickness, DashStyle::Solid};
-        C.drawLine(p, {p.x() + V_.ViewScale * kPrintDotMm, p.y()}, pen);
+        C.drawLine(p, {p.x() + printDotPx(), p.y()}, pen);
         return;
     }
     C.drawLine({x, y}, {x + 1, y}, dot_);

@@ -252,6 +252,8 @@ private:
     RepeatCache printRepeat_{};
     // The canvas point where a print puts (x, y): on the printer's dot grid.
     QPointF printDot(double x, double y) const;
+    // A printer dot's width on the canvas.
+    double printDotPx() const { return V_.ViewScale * kPrintDotMm; }
 
     // The scale that fits a dash pattern to the whole arc being drawn (0: no arc), and where
     // the pattern stands after its last chord.
