@@ -52,6 +52,7 @@ void SetBitPattern(TgraAttribute& att, int n, int32_t pattern, int32_t steps, do
     const int count = PatternRuns(static_cast<uint32_t>(pattern), runs);
     const double unit = steps * dot;
     att.SetAttrTypamp_(n, amplitude);
+    att.SetAttrTypbit_(n, unit);
     att.SetAttrTypseg_(n, count); // before the elements, which are stored only below the count
     for (int k = 0; k < count; ++k)
         att.SetAttrTyppa1_(n, k, unit * runs[k]);
@@ -62,6 +63,7 @@ void SetBitPattern(TgraAttribute& att, int n, int32_t pattern, int32_t steps, do
 void SetSxfLineType(TgraAttribute& att, int n, const TEntJwwLineTypeExNo& t) {
     const int count = std::clamp(t.anUDLTypeSegment, 0, kMaxSxfSegments);
     att.SetAttrTypamp_(n, 0);
+    att.SetAttrTypbit_(n, 0);
     att.SetAttrTypseg_(n, count);
     for (int k = 0; k < count; ++k) {
         // Stored as aadUDLTypePitch[1..10]: segment k is element k + 1.
@@ -132,6 +134,7 @@ void TJwData::JwwFileLtypeSet(const TJwwData& JWW) {
     }
 
     att.SetAttrTypamp_(0, 0);
+    att.SetAttrTypbit_(0, 0);
     att.SetAttrTypseg_(0, 0);
     att.SetAttrTypPit_(0);
     for (int n = 1; n <= 8; ++n) {

@@ -196,6 +196,9 @@ void TgraAttribute::SetAttrTypseg_(int n, int sn) {
 void TgraAttribute::SetAttrTypamp_(int n, double am) {
     if (TjwvLtype* t = ltypeAt(n)) t->amp = am;
 }
+void TgraAttribute::SetAttrTypbit_(int n, double bit) {
+    if (TjwvLtype* t = ltypeAt(n)) t->bit = bit;
+}
 void TgraAttribute::SetAttrTyppat_(int n, std::span<const double> pat) {
     if (TjwvLtype* t = ltypeAt(n)) {
         t->pa.fill(0.0);
@@ -242,6 +245,9 @@ void TgraAttribute::SetAttrTypseg(int jn, int sn) {
 void TgraAttribute::SetAttrTypamp(int jn, double am) {
     SetAttrTypamp_(LtypeIndex(jn), am);
 }
+void TgraAttribute::SetAttrTypbit(int jn, double bit) {
+    SetAttrTypbit_(LtypeIndex(jn), bit);
+}
 void TgraAttribute::SetAttrTyppat(int jn, std::span<const double> pat) {
     SetAttrTyppat_(LtypeIndex(jn), pat);
 }
@@ -265,6 +271,9 @@ double TgraAttribute::GetAttrTyppa1(int jn, int pn) const {
 }
 double TgraAttribute::GetAttrTyppit(int jn) const {
     return GetAttrTyppit_(LtypeIndex(jn));
+}
+double TgraAttribute::GetAttrTypbit(int jn) const {
+    return fieldOr(jwvTyp, LtypeIndex(jn), &TjwvLtype::bit, 0.0);
 }
 
 // --- Layer groups and layers ---------------------------------------------------------------
@@ -383,6 +392,7 @@ void TgraAttribute::SetDefaultLtype() {
         t.seg = d.seg;
         for (int k = 0; k < d.seg; ++k)
             t.pa[k] = d.unit * d.factor[k];
+        if (d.unit == GraDefaults::kJwStep) t.bit = d.unit;
     }
     for (const GraDefaults::ZigZag& z : GraDefaults::kZigZags) {
         TjwvLtype& t = jwvTyp[LtypeIndex(z.jn)];

@@ -31,6 +31,8 @@ struct TjwvLtype {
     // > 0 a dash, < 0 a gap of that length, 0 a dot; on a zig-zag the sign picks the side.
     std::array<double, kMaxSeg> pa{};
     double pit = 0; // period: sum of |pa[j]| for j < seg, kept by SetAttrTypPit
+    // One bit of the 32-bit pattern the elements were built from; 0 for types given in lengths.
+    double bit = 0;
 };
 
 // Jw_cad numbers of the 32 SXF line types, whose lengths are millimetres rather than dots.
@@ -107,16 +109,19 @@ public:
     void SetAttrTyppat(int jn, std::span<const double> pat);
     void SetAttrTyppa1(int jn, int pn, double pa);
     void SetAttrTypPit(int jn);
+    void SetAttrTypbit(int jn, double bit);
     int GetAttrTypseg(int jn) const;
     double GetAttrTypamp(int jn) const;
     int GetAttrTyppat(int jn, std::span<double> pat) const;
     double GetAttrTyppa1(int jn, int pn) const;
     double GetAttrTyppit(int jn) const;
+    double GetAttrTypbit(int jn) const; // 0 out of range
 
     // --- Line-type table by index 0..jwvTypN-1 ---
     // A count outside 0..kMaxSeg is ignored.
     void SetAttrTypseg_(int n, int sn);
     void SetAttrTypamp_(int n, double am);
+    void SetAttrTypbit_(int n, double bit);
     // Clears all elements, then copies the first seg ones (as many as pat holds). Set seg first.
     void SetAttrTyppat_(int n, std::span<const double> pat);
     // Only 0 <= pn < seg is stored, so loaders set seg before the elements.

@@ -69,6 +69,16 @@ QPointF TGraph::printDot(double x, double y) const {
     return {std::floor(x / d) * d, std::floor(y / d) * d};
 }
 
+double TGraph::printSteps(double x1, double y1, double x2, double y2) const {
+    GLRotPt(x1, y1);
+    GLRotPt(x2, y2);
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    GLTransPt(x1, y1, sx1, sy1);
+    GLTransPt(x2, y2, sx2, sy2);
+    const QPointF a = printDot(sx1, sy1), b = printDot(sx2, sy2);
+    return std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())) / printDotPx();
+}
+
 void TGraph::GLine(double x1, double y1, double x2, double y2) {
     C.drawLine(printDot(x1, y1), printDot(x2, y2));
 }

@@ -225,6 +225,10 @@ private:
     // The same for the window w.
     bool spanIn(double x1, double y1, double x2, double y2, const ClipWindow& w, double& from,
                 double& to) const;
+    // Prints a dashed arc of a bit-pattern line type as Jw_cad's print does; false, with nothing
+    // drawn, for the types it leaves to the fitted walk.
+    bool printArcDashes(int typ, double cx, double cy, double r, double h, double a, double sa,
+                        double da);
     void markerPolygon(double x, double y, double a, std::initializer_list<TDPoint> offsets);
     int markerLines(double x, double y, double a, std::initializer_list<TDPoint> ends);
     int hollowOrFilled(bool hollow, int outline);
@@ -252,6 +256,9 @@ private:
     RepeatCache printRepeat_{};
     // The canvas point where a print puts (x, y): on the printer's dot grid.
     QPointF printDot(double x, double y) const;
+    // How many printer dots a line between the two points steps along: the larger of the dots
+    // it crosses and the dots it rises, between the dots its ends print on.
+    double printSteps(double x1, double y1, double x2, double y2) const;
     // A printer dot's width on the canvas.
     double printDotPx() const { return V_.ViewScale * kPrintDotMm; }
 

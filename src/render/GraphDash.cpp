@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace qelt {
 
@@ -22,6 +23,11 @@ constexpr double kMaxPeriods = 1e12;
 constexpr double kMinGapPixels = 0.5;
 // How far beyond the page's left and top edges a print cuts a dashed line, in printer dots.
 constexpr double kPrintCutDots = 2;
+// A printed dashed arc's chords: at most this angle and about this length on the paper; an arc
+// that would need more chords than the last is left to the fitted walk, which uses 72.
+constexpr double kPrintChordAngle = 0.2;
+constexpr double kPrintChordMm = 5;
+constexpr double kMaxPrintChords = 4096;
 
 // A line type's pattern as the walk reads it.
 struct DashPattern {
@@ -138,13 +144,49 @@ double CachedRepeat(TGraph::RepeatCache& cache, int typ, const DashPattern& p) {
     return r;
 }
 
+// What a print multiplies the table's lengths of line type typ by.
+double PrintPatternScale(const JwState& s, int typ) {
+    if (typ < kSxfTypeFirst && s.JwLtypePrtDot > 0)
+        return (s.JwLtypePrtDot > 0.06 ? kPrintDotMm : kPrintDotMm / 2) / s.JwLtypePrtDot;
+    return 1;
+}
+
 // repeat: RepeatPeriod(p).
 double PrintFit(const JwState& s, double repeat, int typ, double length) {
-    double dot = 1;
-    if (typ < kSxfTypeFirst && s.JwLtypePrtDot > 0) {
-        dot = (s.JwLtypePrtDot > 0.06 ? kPrintDotMm : kPrintDotMm / 2) / s.JwLtypePrtDot;
-    }
+    const double dot = PrintPatternScale(s, typ);
     return dot * FittedScale(length, dot * repeat);
+}
+
+// The point at parameter angle t of an ellipse about (cx, cy) with radii r and r·h, turned by
+// the angle of cosine ca and sine sn.
+struct TurnedEllipse {
+    double cx, cy, r, h, ca, sn;
+    void operator()(double t, double& x, double& y) const {
+        const double pu = r * std::cos(t);
+        const double pv = r * h * std::sin(t);
+        x = cx + pu * ca - pv * sn;
+        y = cy + pu * sn + pv * ca;
+    }
+};
+
+// Where a walk stands as a length from the pattern's start, and the other way round.
+double PatternPosition(const DashPattern& p, DashPhase phase) {
+    double pos = phase.u;
+    for (int j = 0; j < phase.k && j < p.seg; ++j)
+        pos += std::fabs(p.pat[j]);
+    return pos;
+}
+
+DashPhase PhaseAt(const DashPattern& p, double pos) {
+    pos = std::fmod(pos, p.period);
+    DashPhase phase;
+    while (phase.k < p.seg && pos >= std::fabs(p.pat[phase.k])) {
+        pos -= std::fabs(p.pat[phase.k]);
+        ++phase.k;
+    }
+    if (phase.k >= p.seg) return {};
+    phase.u = pos;
+    return phase;
 }
 
 void ScalePattern(DashPattern& p, double s) {
@@ -354,6 +396,59 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
     return code;
 }
 
+// Jw_cad prints an arc of one of its bit-pattern line types as chords of 0.2 radians, or of
+// 5 mm on the paper where those would be longer (the last chord takes what is left), and walks the
+// pattern along each chord in printer-dot steps: a step for every dot the chord moves across or up,
+// whichever it moves more, as a line drawn dot by dot is counted. The pattern keeps its print
+// pitch, unfitted, and carries on from chord to chord, but each chord starts at the next whole bit:
+// what a chord's end leaves of a bit is dropped. So the dashes of a printed arc wander a little
+// from even spacing, and a dash or gap is cut short where a chord ends inside it.
+bool TGraph::printArcDashes(int typ, double cx, double cy, double r, double h, double a, double sa,
+                            double da) {
+    const TgraAttribute& att = A_;
+    const int seg = att.GetAttrTypseg(typ);
+    const double bit = att.GetAttrTypbit(typ);
+    if (seg <= 0 || !(bit > 0) || !std::isfinite(da) || std::fabs(da) > 2 * std::numbers::pi + 1e-9)
+        return false;
+    DashPattern p = ReadPattern(att, typ, seg);
+    if (p.zigzag || !(p.period > 0) || !std::isfinite(p.period)) return false;
+    // From here on the pattern is in printer dots.
+    const double toDots = PrintPatternScale(S_, typ) / kPrintDotMm;
+    ScalePattern(p, toDots);
+    const double bitDots = bit * toDots;
+
+    const double angle =
+        std::min(kPrintChordAngle, kPrintChordMm / std::fabs(r * std::max(1.0, h)));
+    const double chords = std::ceil(std::fabs(da) / angle - 1e-9);
+    if (!(chords <= kMaxPrintChords)) return false;
+    const int n = std::max(1, static_cast<int>(chords));
+    const double step = da < 0 ? -angle : angle;
+    const TurnedEllipse point{cx, cy, r, h, std::cos(a), std::sin(a)};
+    double px = 0, py = 0;
+    point(sa, px, py);
+    DashPhase phase;
+    for (int i = 1; i <= n; ++i) {
+        double x = 0, y = 0;
+        point(i == n ? sa + da : sa + step * i, x, y);
+        const double whole = std::ceil(PatternPosition(p, phase) / bitDots - 1e-6);
+        phase = PhaseAt(p, whole * bitDots);
+        const double steps = printSteps(px, py, x, y);
+        const double length = PointDistance(px, py, x, y);
+        if (steps > 0 && length > 0 && steps / p.period <= kMaxPeriods) {
+            double from = -1, to = -1;
+            if (visibleSpan(px, py, x, y, p.period * 1e-6, from, to)) {
+                from *= steps / length;
+                to *= steps / length;
+            }
+            DashWalker walker(*this, p, px, py, x, y, steps, from, to);
+            phase = walker.Walk(phase);
+        }
+        px = x;
+        py = y;
+    }
+    return true;
+}
+
 int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, double h, double a,
                            double sa, double da) {
     const TgraAttribute& att = A_;
@@ -376,17 +471,12 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
     // Every chord would come back outside, leaving the continuation as it was.
     if (ellipseOutside(cx, cy, r, h)) return kDrawOutside;
 
-    const double ca = std::cos(a), sn = std::sin(a);
-    auto point = [&](double t, double& x, double& y) {
-        const double pu = r * std::cos(t);
-        const double pv = r * h * std::sin(t);
-        x = cx + pu * ca - pv * sn;
-        y = cy + pu * sn + pv * ca;
-    };
+    const TurnedEllipse point{cx, cy, r, h, std::cos(a), std::sin(a)};
     const double step = da / n;
     double t = sa;
     double px = 0, py = 0;
     point(t, px, py);
+    if (print_.print && printArcDashes(typ, cx, cy, r, h, a, sa, da)) return code;
     if (print_.print) {
         // The pattern is fitted to the arc as drawn: the chords' lengths added up.
         double chords = 0, qx = px, qy = py;

@@ -29,12 +29,12 @@ struct PrintCase {
 };
 
 const PrintCase kCases[] = {
-    {"Test3", "mono", 0.93},               // 0.169 mm: dashed arcs and circle
-    {"Test3", "color", 0.93},              // the same in colour
+    {"Test3", "mono", 0.95},               // 0.169 mm: lines up to a dot off
+    {"Test3", "color", 0.95},              // the same in colour
     {"Test7", "mono", 0.94},               // 0.254 mm: curves of many short lines
     {"Test7", "color", 0.94},              //
-    {"サンプル", "mono", 0.98},            // print origin 21.49, 10.21 mm
-    {"サンプル", "color", 0.98},           //
+    {"サンプル", "mono", 0.99},            // print origin 21.49, 10.21 mm
+    {"サンプル", "color", 0.99},           //
     {"木造平面例", "mono", 0.97},          //
     {"木造平面例", "color", 0.97},         //
     {"Ａマンション平面例", "mono", 0.98},  // print origin 41.26, 20.34 mm

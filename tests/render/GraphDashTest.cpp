@@ -300,6 +300,67 @@ TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
     }
 }
 
+TEST_F(GraphDashTest, PrintWalksArcsChordByChordInPrinterDots) {
+    // A printer dot is one pixel here, and the arc's centre lies half a dot off the grid, on
+    // (100.5, 50.5): radius 40 dots, a quarter turn. The pattern is 0x99999999 with 3-dot bits:
+    // dash 3, gap 6, dash 6, gap 6, dash 3 (a 24-dot repeat), laid out as it is, not fitted.
+    SetView(1 / kPrintDotMm);
+    SetLineType(
+        2, {3 * kPrintDotMm, -6 * kPrintDotMm, 6 * kPrintDotMm, -6 * kPrintDotMm, 3 * kPrintDotMm});
+    st.JwAtt.SetAttrTypbit(2, 3 * kPrintDotMm);
+    st.JwLtypePrtDot = 0;
+    g.SetPrint({true, false});
+    const double half = kPrintDotMm / 2;
+    g.GLEllipseArcDT(kLay, 2, half, -half, 40 * kPrintDotMm, 1, 0, 0, kPi / 2);
+    // Chords end at 0.2, 0.4, 0.6 and 0.8 radians, on (139.7, 42.6), (137.3, 34.9), (133.5,
+    // 27.9) and (128.4, 21.8); they are 8, 8, 7 and 6 steps long, a step being a dot across
+    // or up, whichever is more. The first chord: dash 0..3 and gap 3..8, which ends inside the
+    // gap's third bit; the second chord goes on at the next bit, the second dash, for 6 steps
+    // (not, as a walk in millimetres would, gap first). It stops at 8, inside the next gap's
+    // first bit; the third chord goes on at its second bit: gap 0..3, dash 3..7 (drawn as the
+    // repeat's last 3 steps and a dot for its first). The fourth starts at the next bit after
+    // that dot, a gap of 6, so it draws nothing, and the next dash begins on the fifth chord's
+    // start.
+    ASSERT_GE(Lines().size(), 5u);
+    const auto expect = [&](size_t i, double x1, double y1, double x2, double y2) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Lines()[i].a.x(), x1, 1e-6);
+        EXPECT_NEAR(Lines()[i].a.y(), y1, 1e-6);
+        EXPECT_NEAR(Lines()[i].b.x(), x2, 1e-6);
+        EXPECT_NEAR(Lines()[i].b.y(), y2, 1e-6);
+    };
+    expect(0, 140, 50, 140, 47);
+    expect(1, 139, 42, 137, 36);
+    expect(2, 135, 31, 134, 28);
+    expect(3, 134, 28, 135, 28);
+    expect(4, 128, 21, Lines()[4].b.x(), Lines()[4].b.y());
+}
+
+TEST_F(GraphDashTest, PrintArcChordsAreAtMostAFifthOfARadianOr5Millimetres) {
+    // One dash longer than any chord: every chord is then one line.
+    SetView(4, 800, 800);
+    SetLineType(2, {1000 * kPrintDotMm});
+    st.JwAtt.SetAttrTypbit(2, 1000 * kPrintDotMm);
+    st.JwLtypePrtDot = 0;
+    g.SetPrint({true, false});
+    struct Case {
+        double r, h, da;
+        size_t chords;
+    };
+    const Case cases[] = {
+        {10, 1, 2 * kPi, 32},  // 0.2 radians: 31 and what is left
+        {40, 1, 2 * kPi, 51},  // 5 mm: 0.125 radians
+        {20, 2, 2 * kPi, 51},  // the longer radius counts
+        {40, 1, -kPi / 2, 13}, // clockwise alike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        rc.reset();
+        g.GLEllipseArcDT(kLay, 2, 0, 0, c.r, c.h, 0, 0, c.da);
+        EXPECT_EQ(Lines().size(), c.chords);
+    }
+}
+
 TEST_F(GraphDashTest, DashedArcContinuesAcrossItsChords) {
     // A circle of radius 10: 72 chords of 0.8724 mm, 62.812 mm round; with a 6 mm period
     // the pattern ends 2.812 mm into its first element. Restarting at every chord would
