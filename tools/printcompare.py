@@ -288,6 +288,19 @@ def raster_rows(page, members):
     return len(rows) >= 3 and all(b - a <= DISC_STROKE_MAX for a, b in zip(rows, rows[1:]))
 
 
+def disc_rows(page, members):
+    """The strokes of a bundle that can be rows of one disc: none longer than the rows span
+    across, give or take two dots. A line that starts at a point disc bundles with its rows."""
+    segs = [page.segments[i] for i in members]
+    longest = max(segs, key=seg_len)
+    if seg_len(longest) == 0:
+        return members
+    ux, uy = (longest[2] - longest[0]) / seg_len(longest), (longest[3] - longest[1]) / seg_len(longest)
+    across = [-(s[0] * uy) + s[1] * ux for s in segs]
+    limit = max(across) - min(across) + 2 * DOT_MM + 1e-6
+    return [i for i, s in zip(members, segs) if seg_len(s) <= limit]
+
+
 def split_discs(page):
     """Takes the point discs out of the page's strokes: a bundle of short strokes of one pen
     that overlap one another (each shorter than the bundle is wide), or a small filled polygon
@@ -320,6 +333,7 @@ def split_discs(page):
     taken = set()
     discs = []
     for members in groups.values():
+        members = disc_rows(page, members)
         if len(members) < 3:
             continue
         xs = [c for i in members for c in (page.segments[i][0], page.segments[i][2])]
@@ -594,9 +608,10 @@ def compare(ref_path, cand_path):
                 "width": pen[1],
                 "ref_length": round(r_total, 2),
                 "matched": round(r_hit, 2),
-                "unmatched": round(r_total - r_hit, 2),
+                # (sums of the same pieces can differ in the last bit)
+                "unmatched": round(max(0.0, r_total - r_hit), 2),
                 "cand_length": round(c_total, 2),
-                "extra": round(c_total - c_hit, 2),
+                "extra": round(max(0.0, c_total - c_hit), 2),
             }
         )
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kMaxPenPixels = 400;
 constexpr uint32_t kPrintBlack = 0xFF000000;
+// A point worked out to lie on a printer dot may come out a hair before it; in dots.
+constexpr double kDotEps = 1e-9;
 
 DashStyle dashOf(int typ) {
     switch (typ) {
@@ -60,13 +62,44 @@ void TGraph::setPen(uint32_t col, DashStyle dash, double thickness) {
     dot_.color = col;
 }
 
-// A printer puts every point on its grid of dots, counted from the page's top-left corner; a
-// print does the same, so that lines land where Jw_cad's printed lines land (a point falls
-// to the dot it lies in).
+// A printer puts every point on its grid of dots, counted from the page's top-left corner.
+// Jw_cad's print finds a point's dot from its offset from the page's centre: the centre's dot
+// plus the offset in dots, cut toward the centre. It counts its dots per millimetre as the
+// page's whole dots across over its whole millimetres across, on both axes: 4962 / 420 on A3,
+// 0.03 % more than 300 dpi, and 7016 / 594 on A2.
 QPointF TGraph::printDot(double x, double y) const {
     const double d = printDotPx();
     if (!print_.print || !(d > 0)) return {x, y};
-    return {std::floor(x / d) * d, std::floor(y / d) * d};
+    const double w = V_.ViewWidthPx / d, h = V_.ViewHeightPx / d;
+    const double cols = std::floor(w), rows = std::floor(h);
+    const double mm = std::round(w * kPrintDotMm);
+    const double k = mm > 0 ? cols * kPrintDotMm / mm : 1;
+    const double X = std::floor(cols / 2) + std::trunc(k * (x / d - w / 2));
+    const double Y = std::floor(rows / 2) + std::trunc(k * (y / d - h / 2));
+    return {X * d, Y * d};
+}
+
+void TGraph::beginPrintedLine(double x1, double y1, double x2, double y2) {
+    GLRotPt(x1, y1);
+    GLRotPt(x2, y2);
+    PrintedLine& l = printedLine_;
+    GLTransPt(x1, y1, l.from.rx(), l.from.ry());
+    GLTransPt(x2, y2, l.to.rx(), l.to.ry());
+    l.dotFrom = printDot(l.from.x(), l.from.y());
+    l.dotTo = printDot(l.to.x(), l.to.y());
+    l.on = true;
+}
+
+// A point of a printed dashed line lies between the dots the line's ends print on, as far
+// along as it lies between the ends, and falls to the dot it lies in.
+QPointF TGraph::printDotOnLine(double x, double y) const {
+    const PrintedLine& l = printedLine_;
+    const QPointF v = l.to - l.from;
+    const double len2 = QPointF::dotProduct(v, v);
+    const double t = len2 > 0 ? QPointF::dotProduct(QPointF(x, y) - l.from, v) / len2 : 0;
+    const QPointF p = l.dotFrom + t * (l.dotTo - l.dotFrom);
+    const double d = printDotPx();
+    return {std::floor(p.x() / d + kDotEps) * d, std::floor(p.y() / d + kDotEps) * d};
 }
 
 double TGraph::printSteps(double x1, double y1, double x2, double y2) const {
@@ -80,7 +113,10 @@ double TGraph::printSteps(double x1, double y1, double x2, double y2) const {
 }
 
 void TGraph::GLine(double x1, double y1, double x2, double y2) {
-    C.drawLine(printDot(x1, y1), printDot(x2, y2));
+    if (printedLine_.on)
+        C.drawLine(printDotOnLine(x1, y1), printDotOnLine(x2, y2));
+    else
+        C.drawLine(printDot(x1, y1), printDot(x2, y2));
 }
 
 void TGraph::GTen(double x, double y) {

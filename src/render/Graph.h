@@ -259,6 +259,11 @@ private:
     // How many printer dots a line between the two points steps along: the larger of the dots
     // it crosses and the dots it rises, between the dots its ends print on.
     double printSteps(double x1, double y1, double x2, double y2) const;
+    // While a printed dashed line is walked, GLine puts the pieces' ends on dots between the
+    // dots the line's ends print on; endPrintedLine stops that.
+    void beginPrintedLine(double x1, double y1, double x2, double y2);
+    void endPrintedLine() { printedLine_.on = false; }
+    QPointF printDotOnLine(double x, double y) const;
     // A printer dot's width on the canvas.
     double printDotPx() const { return V_.ViewScale * kPrintDotMm; }
 
@@ -274,6 +279,12 @@ private:
     Canvas& C;
     PrintOptions print_;
     bool keepColours_ = false;
+    // The printed dashed line being walked: its ends on the canvas and the dots they print on.
+    struct PrintedLine {
+        bool on = false;
+        QPointF from, to, dotFrom, dotTo;
+    };
+    PrintedLine printedLine_;
     ArcFit arcFit_;
     const JwState& S_;
     const TgraAttribute& A_;

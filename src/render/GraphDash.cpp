@@ -386,8 +386,10 @@ int TGraph::GLLineDT(int lay, int typ, double x1, double y1, double x2, double y
                             : PrintFit(S_, CachedRepeat(printRepeat_, typ, p), typ, length));
         DashPhase start;
         if (arc && arcFit_.started) start = {arcFit_.k, arcFit_.u};
+        if (!arc) beginPrintedLine(x1, y1, x2, y2);
         DashWalker walker(*this, p, x1, y1, x2, y2, length, from, to);
         const DashPhase end = walker.Walk(start);
+        endPrintedLine();
         if (arc) arcFit_ = {arcFit_.scale, true, end.k, end.u};
         return code;
     }

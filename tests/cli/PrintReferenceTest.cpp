@@ -22,24 +22,25 @@ const QString kTool = QStringLiteral(QELT_BUNDLED_SAMPLES_DIR "/../tools/printco
 struct PrintCase {
     const char* drawing;
     const char* mode; // "mono" (default print) or "color" (--color)
-    // Share of the printed length matched within 0.1 mm that every pen reaches at least.
-    // The goal is 0.98 for every pen; the figures below are what is reached, and the README's
-    // "Printing" section says where the rest is lost.
-    double minMatched;
 };
 
 const PrintCase kCases[] = {
-    {"Test3", "mono", 0.95},               // 0.169 mm: lines up to a dot off
-    {"Test3", "color", 0.95},              // the same in colour
-    {"Test7", "mono", 0.94},               // 0.254 mm: curves of many short lines
-    {"Test7", "color", 0.94},              //
-    {"サンプル", "mono", 0.99},            // print origin 21.49, 10.21 mm
-    {"サンプル", "color", 0.99},           //
-    {"木造平面例", "mono", 0.97},          //
-    {"木造平面例", "color", 0.97},         //
-    {"Ａマンション平面例", "mono", 0.98},  // print origin 41.26, 20.34 mm
-    {"Ａマンション平面例", "color", 0.98}, //
+    {"Test3", "mono"},
+    {"Test3", "color"},
+    {"Test7", "mono"},
+    {"Test7", "color"},
+    {"サンプル", "mono"},
+    {"サンプル", "color"},
+    {"木造平面例", "mono"},
+    {"木造平面例", "color"},
+    {"Ａマンション平面例", "mono"},
+    {"Ａマンション平面例", "color"},
 };
+
+// Of every pen's printed length, the share that qelt's PDF matches within 0.1 mm; and of what
+// qelt draws with the pen, the share that Jw_cad does not print.
+constexpr double kMinMatched = 0.98;
+constexpr double kMaxUnprinted = 0.01;
 
 QJsonObject Compare(const QString& ref, const QString& pdf) {
     QProcess p;
@@ -72,14 +73,18 @@ TEST(PrintReference, PdfMatchesJwCadsPrint) {
             EXPECT_LT(std::abs(v.toDouble()), 0.1);
         for (const QJsonValue v : r[QStringLiteral("pens")].toArray()) {
             const QJsonObject pen = v.toObject();
+            SCOPED_TRACE(pen[QStringLiteral("colour")].toString().toStdString() + ' ' +
+                         std::to_string(pen[QStringLiteral("width")].toDouble()) + " mm pen");
             const double printed = pen[QStringLiteral("ref_length")].toDouble();
-            if (printed < 1) continue; // a disc's outline, no line
-            EXPECT_GE(pen[QStringLiteral("matched")].toDouble() / printed, c.minMatched)
-                << pen[QStringLiteral("colour")].toString().toStdString() << ' '
-                << pen[QStringLiteral("width")].toDouble();
+            const double drawn = pen[QStringLiteral("cand_length")].toDouble();
+            if (printed >= 1) { // else a disc's outline, no line
+                EXPECT_GE(pen[QStringLiteral("matched")].toDouble() / printed, kMinMatched);
+            }
+            if (drawn >= 1) {
+                EXPECT_LE(pen[QStringLiteral("extra")].toDouble() / drawn, kMaxUnprinted);
+            }
         }
-        // Every dashed line's period within 1 % of Jw_cad's, or within what its length lets
-        // the measurement tell apart (a few short lines: their dashes start on printer dots).
+        // Every dashed line's period within 1 % of Jw_cad's.
         for (const QJsonValue v : r[QStringLiteral("dashes")].toArray()) {
             const QJsonObject d = v.toObject();
             const double ref = d[QStringLiteral("period")].toDouble();
@@ -88,8 +93,7 @@ TEST(PrintReference, PdfMatchesJwCadsPrint) {
             SCOPED_TRACE("dashed line at " + std::to_string(at[0].toDouble()) + ", " +
                          std::to_string(at[1].toDouble()));
             ASSERT_TRUE(cand.isDouble());
-            EXPECT_LE(std::abs(cand.toDouble() / ref - 1),
-                      std::max(0.01, d[QStringLiteral("resolution")].toDouble()));
+            EXPECT_LE(std::abs(cand.toDouble() / ref - 1), 0.01);
         }
         // Every point disc of the dimension (cyan) and corner (magenta) pens within one dot.
         for (const QJsonValue v : r[QStringLiteral("discs")].toArray()) {
@@ -99,7 +103,8 @@ TEST(PrintReference, PdfMatchesJwCadsPrint) {
             const bool pointPen =
                 colour == QLatin1String("#00ffff") || colour == QLatin1String("#ff00ff");
             const double cand = d[QStringLiteral("cand_diameter")].toDouble();
-            // Short chords of arcs bundle like discs; a printed disc is 0.4 to 0.8 mm.
+            // A printed point disc is 0.4 to 0.8 mm; smaller bundles are one-dot strokes that
+            // Jw_cad prints at the ends of some lines, one over another where lines meet.
             if (!pointPen || ref < 0.4 || ref > 0.8) continue;
             EXPECT_NEAR(cand, ref, 0.085) << colour.toStdString() << " disc at "
                                           << d[QStringLiteral("at")].toArray()[0].toDouble() << ", "

@@ -25,11 +25,18 @@ protected:
         SetView(4);
     }
 
+    // A print's page of 1500 × 750 printer dots (127 mm across, so a print's dots per
+    // millimetre are the printer's own) at scale 4: the point (x, y) lands on (254 + 4x,
+    // 127 − 4y), the page's centre on the dot (750, 375). Right of and below the centre a
+    // printed point falls to the dot it lies in.
+    void SetPrintPage() { SetView(4, 508, 254); }
+
     // Drawn pieces as x ranges in millimetres along the line y = 0.
     std::vector<std::pair<double, double>> Pieces() const {
         std::vector<std::pair<double, double>> out;
+        const double cx = vp.ViewWidthPx / 2.0;
         for (const rec::Line& l : Lines()) {
-            out.emplace_back((l.a.x() - 100) / 4, (l.b.x() - 100) / 4);
+            out.emplace_back((l.a.x() - cx) / 4, (l.b.x() - cx) / 4);
         }
         return out;
     }
@@ -213,6 +220,7 @@ TEST_F(GraphDashTest, PrintFitsWholeRepeatsEndingInHalfDashes) {
     // where the pattern starts, so a line begins and ends in half a dash.
     SetLineType(3, {1, -2, 2, -2, 1});
     SetLineType(kDash, {4, -2}); // repeats only as a whole
+    SetPrintPage();
     g.SetPrint({true, false});
     struct Case {
         const char* what;
@@ -260,8 +268,9 @@ TEST_F(GraphDashTest, PrintFitsWholeRepeatsEndingInHalfDashes) {
 TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
     // A line running off the page's left or top edge is fitted on the part up to two printer
     // dots beyond it, so that it ends there in half a dash; one running off the right or
-    // bottom edge keeps its whole length. The window is x -25 … 25, y -12.5 … 12.5.
+    // bottom edge keeps its whole length. The window is x -63.5 … 63.5, y -31.75 … 31.75.
     SetLineType(3, {1, -2, 2, -2, 1}); // half a dash, then dash and gap every 4 mm
+    SetPrintPage();
     g.SetPrint({true, false});
     st.JwLtypePrtDot = 0;
     const double cut = 2 * kPrintDotMm;
@@ -271,10 +280,10 @@ TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
         double fitted; // the length the pattern is fitted to
     };
     const Case cases[] = {
-        {"off the left edge", 10, 0, -40, 0, 35 + cut},
-        {"off the top edge", 0, -5, 0, 40, 17.5 + cut},
-        {"off the right edge", -10, 0, 40, 0, 50},
-        {"off the bottom edge", 0, 5, 0, -40, 45},
+        {"off the left edge", 10, 0, -80, 0, 73.5 + cut},
+        {"off the top edge", 0, -5, 0, 50, 36.75 + cut},
+        {"off the right edge", -10, 0, 80, 0, 90},
+        {"off the bottom edge", 0, 5, 0, -50, 55},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,11 +295,13 @@ TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
         // Every dash begins at (4k − 1) q, the first one, half a dash, at 0; a dash across a
         // repeat's end is drawn as its two halves, the second beginning at 4k q.
         const auto along = [&](QPointF p) {
-            return ((p.x() - 100) / 4 - c.x1) * ux + ((50 - p.y()) / 4 - c.y1) * uy;
+            return ((p.x() - 254) / 4 - c.x1) * ux + ((127 - p.y()) / 4 - c.y1) * uy;
         };
+        // Printed, a piece's end falls to a dot between the dots the line's ends print on, so
+        // it lies within two dots of where it belongs.
         ASSERT_GE(Lines().size(), 4u);
-        EXPECT_NEAR(along(Lines()[0].a), 0, kPrintDotMm);
-        EXPECT_NEAR(along(Lines()[0].b), q, kPrintDotMm);
+        EXPECT_NEAR(along(Lines()[0].a), 0, 2 * kPrintDotMm);
+        EXPECT_NEAR(along(Lines()[0].b), q, 2 * kPrintDotMm);
         for (size_t i = 1; i < Lines().size(); ++i) {
             const double a = along(Lines()[i].a) / q;
             const double off =
@@ -300,20 +311,39 @@ TEST_F(GraphDashTest, PrintCutsLinesAtTheLeftAndTopEdgesBeforeFitting) {
     }
 }
 
+TEST_F(GraphDashTest, PrintedDashEndsLieBetweenTheDotsTheLineEndsPrintOn) {
+    // Left of the page's centre a line's ends print on the dots toward the centre: x = -10 mm
+    // is 118.11 dots left of dot 750, so dot 632, and x = -1 mm dot 739. The first dash, 9/8
+    // of a millimetre long, ends an eighth of the way between them, on 645.375, and falls to
+    // dot 645; the dot toward the centre from the point itself, 104.82 dots left, is 646.
+    SetLineType(3, {1, -2, 2, -2, 1});
+    SetPrintPage();
+    g.SetPrint({true, false});
+    st.JwLtypePrtDot = 0;
+    g.GLLineDT(kLay, 3, -10, 0, -1, 0);
+    const double dotPx = 4 * kPrintDotMm;
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_NEAR(Lines()[0].a.x() / dotPx, 632, 1e-6);
+    EXPECT_NEAR(Lines()[0].b.x() / dotPx, 645, 1e-6);
+    EXPECT_NEAR(Lines()[2].b.x() / dotPx, 739, 1e-6);
+}
+
 TEST_F(GraphDashTest, PrintWalksArcsChordByChordInPrinterDots) {
-    // A printer dot is one pixel here, and the arc's centre lies half a dot off the grid, on
-    // (100.5, 50.5): radius 40 dots, a quarter turn. The pattern is 0x99999999 with 3-dot bits:
-    // dash 3, gap 6, dash 6, gap 6, dash 3 (a 24-dot repeat), laid out as it is, not fitted.
-    SetView(1 / kPrintDotMm);
+    // A printer dot is one pixel here, on a page of 1500 × 1500 dots, and the arc's centre
+    // lies half a dot off the grid, on (800.5, 850.5): radius 40 dots, a quarter turn, right
+    // of and below the page's centre, where a point falls to the dot it lies in. The pattern is
+    // 0x99999999 with 3-dot bits: dash 3, gap 6, dash 6, gap 6, dash 3 (a 24-dot repeat), laid
+    // out as it is, not fitted.
+    SetView(1 / kPrintDotMm, 1500, 1500);
     SetLineType(
         2, {3 * kPrintDotMm, -6 * kPrintDotMm, 6 * kPrintDotMm, -6 * kPrintDotMm, 3 * kPrintDotMm});
     st.JwAtt.SetAttrTypbit(2, 3 * kPrintDotMm);
     st.JwLtypePrtDot = 0;
     g.SetPrint({true, false});
-    const double half = kPrintDotMm / 2;
-    g.GLEllipseArcDT(kLay, 2, half, -half, 40 * kPrintDotMm, 1, 0, 0, kPi / 2);
-    // Chords end at 0.2, 0.4, 0.6 and 0.8 radians, on (139.7, 42.6), (137.3, 34.9), (133.5,
-    // 27.9) and (128.4, 21.8); they are 8, 8, 7 and 6 steps long, a step being a dot across
+    g.GLEllipseArcDT(kLay, 2, 50.5 * kPrintDotMm, -100.5 * kPrintDotMm, 40 * kPrintDotMm, 1, 0, 0,
+                     kPi / 2);
+    // Chords end at 0.2, 0.4, 0.6 and 0.8 radians, on (839.7, 842.6), (837.3, 834.9), (833.5,
+    // 827.9) and (828.4, 821.8); they are 8, 8, 7 and 6 steps long, a step being a dot across
     // or up, whichever is more. The first chord: dash 0..3 and gap 3..8, which ends inside the
     // gap's third bit; the second chord goes on at the next bit, the second dash, for 6 steps
     // (not, as a walk in millimetres would, gap first). It stops at 8, inside the next gap's
@@ -324,16 +354,17 @@ TEST_F(GraphDashTest, PrintWalksArcsChordByChordInPrinterDots) {
     ASSERT_GE(Lines().size(), 5u);
     const auto expect = [&](size_t i, double x1, double y1, double x2, double y2) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(Lines()[i].a.x(), x1, 1e-6);
-        EXPECT_NEAR(Lines()[i].a.y(), y1, 1e-6);
-        EXPECT_NEAR(Lines()[i].b.x(), x2, 1e-6);
-        EXPECT_NEAR(Lines()[i].b.y(), y2, 1e-6);
+        EXPECT_NEAR(Lines()[i].a.x(), x1 + 700, 1e-6);
+        EXPECT_NEAR(Lines()[i].a.y(), y1 + 800, 1e-6);
+        EXPECT_NEAR(Lines()[i].b.x(), x2 + 700, 1e-6);
+        EXPECT_NEAR(Lines()[i].b.y(), y2 + 800, 1e-6);
     };
+    // Less 700 across and 800 down:
     expect(0, 140, 50, 140, 47);
     expect(1, 139, 42, 137, 36);
     expect(2, 135, 31, 134, 28);
     expect(3, 134, 28, 135, 28);
-    expect(4, 128, 21, Lines()[4].b.x(), Lines()[4].b.y());
+    expect(4, 128, 21, Lines()[4].b.x() - 700, Lines()[4].b.y() - 800);
 }
 
 TEST_F(GraphDashTest, PrintArcChordsAreAtMostAFifthOfARadianOr5Millimetres) {

@@ -468,6 +468,21 @@ TEST_F(GraphTest, PrintedDotIsOnePrinterDotOfThePen) {
     EXPECT_EQ(dot.stroke.dash, DashStyle::Solid);
 }
 
+TEST_F(GraphTest, PrintPlacesPointsByTheirOffsetFromThePageCentre) {
+    // An A3 page at four pixels a printer dot: 4962.5 × 3508.25 dots, whose centre, the
+    // drawing's origin, prints on dot (2481, 1754). Jw_cad counts 4962 dots over 420 mm, 0.03 %
+    // more than 300 dpi, and cuts a point's offset from the centre toward the centre.
+    SetView(4 / kPrintDotMm, 19850, 14033);
+    g.SetPrint({true, false});
+    const double dotPx = 4;
+    g.GLLine(-0.05, 0.05, 150, -100);
+    ASSERT_EQ(Lines().size(), 1u);
+    // 0.59 dots left of and above the centre: on the centre's dot, not the one before.
+    ExpectPoint(Lines()[0].a, 2481 * dotPx, 1754 * dotPx, "near the centre");
+    // 150 mm right is 1772.14 such dots (1771.65 at 300 dpi); 100 mm down 1181.43.
+    ExpectPoint(Lines()[0].b, (2481 + 1772) * dotPx, (1754 + 1181) * dotPx, "away from it");
+}
+
 TEST_F(GraphTest, HighlightColourKeepsDotsInTheTableColour) {
     g.GLPenSet(0, 1, 1, 3.0, 0xFFFF0000);
     EXPECT_EQ(rc.stroke().color, 0xFFFF0000u);
