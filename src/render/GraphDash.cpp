@@ -473,12 +473,12 @@ int TGraph::GLEllipseArcDT(int lay, int typ, double cx, double cy, double r, dou
     // Every chord would come back outside, leaving the continuation as it was.
     if (ellipseOutside(cx, cy, r, h)) return kDrawOutside;
 
+    if (print_.print && printArcDashes(typ, cx, cy, r, h, a, sa, da)) return code;
     const TurnedEllipse point{cx, cy, r, h, std::cos(a), std::sin(a)};
     const double step = da / n;
     double t = sa;
     double px = 0, py = 0;
     point(t, px, py);
-    if (print_.print && printArcDashes(typ, cx, cy, r, h, a, sa, da)) return code;
     if (print_.print) {
         // The pattern is fitted to the arc as drawn: the chords' lengths added up.
         double chords = 0, qx = px, qy = py;
