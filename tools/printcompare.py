@@ -278,13 +278,18 @@ def seg_len(s):
     return math.hypot(s[2] - s[0], s[3] - s[1])
 
 
+def across(segs, s0):
+    """Where each of segs starts, measured across the direction of stroke s0."""
+    a = math.atan2(s0[3] - s0[1], s0[2] - s0[0])
+    nx, ny = -math.sin(a), math.cos(a)
+    return [s[0] * nx + s[1] * ny for s in segs]
+
+
 def raster_rows(page, members):
     """Whether parallel strokes lie in rows one printer dot apart, as a disc's rows do when a
     print strokes them with a pen wider than a dot."""
-    s0 = page.segments[members[0]]
-    a = math.atan2(s0[3] - s0[1], s0[2] - s0[0])
-    nx, ny = -math.sin(a), math.cos(a)
-    rows = sorted({round(page.segments[i][0] * nx + page.segments[i][1] * ny, 3) for i in members})
+    segs = [page.segments[i] for i in members]
+    rows = sorted({round(o, 3) for o in across(segs, segs[0])})
     return len(rows) >= 3 and all(b - a <= DISC_STROKE_MAX for a, b in zip(rows, rows[1:]))
 
 
@@ -295,9 +300,8 @@ def disc_rows(page, members):
     longest = max(segs, key=seg_len)
     if seg_len(longest) == 0:
         return members
-    ux, uy = (longest[2] - longest[0]) / seg_len(longest), (longest[3] - longest[1]) / seg_len(longest)
-    across = [-(s[0] * uy) + s[1] * ux for s in segs]
-    limit = max(across) - min(across) + 2 * DOT_MM + 1e-6
+    offsets = across(segs, longest)
+    limit = max(offsets) - min(offsets) + 2 * DOT_MM + 1e-6
     return [i for i, s in zip(members, segs) if seg_len(s) <= limit]
 
 
@@ -463,8 +467,8 @@ def registration(ref, cand):
 
 
 def dashed_lines(segments):
-    """Chains of collinear pieces of one pen with gaps between them: the dashed straight lines.
-    Each is (pen, the line's ends, period in mm, pieces)."""
+    """Chains of collinear pieces of one pen with gaps between them that repeat: the dashed
+    straight lines. Each is (pen, angle, offset, start, end) of the line through its dashes."""
     by_pen = defaultdict(list)
     for s in segments:
         by_pen[pen_of(s)].append(s)
@@ -485,10 +489,8 @@ def dashed_lines(segments):
                 byoff[round(off / 0.1)].append(s)
             for off, pieces in byoff.items():
                 for run in runs_of(span_along(s, ux, uy) for s in pieces):
-                    measured = run_period(run)
-                    if measured:
-                        fa, foff, f0, f1 = fitted_line(pieces, ux, uy, run[0][0], run[-1][1])
-                        lines.append((pen, fa, foff, f0, f1, measured[0], run))
+                    if run_period(run):
+                        lines.append((pen,) + fitted_line(pieces, ux, uy, run[0][0], run[-1][1]))
     return lines
 
 
@@ -616,7 +618,7 @@ def compare(ref_path, cand_path):
         )
 
     seen = set()
-    for pen, a, off, t0, t1, period, run in dashed_lines(ref_segs):
+    for pen, a, off, t0, t1 in dashed_lines(ref_segs):
         # Both measured over the whole run of the line, which the grouping may have split.
         run = line_run(of_pen(ref_pens, pen), a, off, t0, t1)
         measured = run_period(run)

@@ -79,12 +79,17 @@ QPointF TGraph::printDot(double x, double y) const {
     return {X * d, Y * d};
 }
 
+QPointF TGraph::canvasPoint(double x, double y) const {
+    GLRotPt(x, y);
+    QPointF p;
+    GLTransPt(x, y, p.rx(), p.ry());
+    return p;
+}
+
 void TGraph::beginPrintedLine(double x1, double y1, double x2, double y2) {
-    GLRotPt(x1, y1);
-    GLRotPt(x2, y2);
     PrintedLine& l = printedLine_;
-    GLTransPt(x1, y1, l.from.rx(), l.from.ry());
-    GLTransPt(x2, y2, l.to.rx(), l.to.ry());
+    l.from = canvasPoint(x1, y1);
+    l.to = canvasPoint(x2, y2);
     l.dotFrom = printDot(l.from.x(), l.from.y());
     l.dotTo = printDot(l.to.x(), l.to.y());
     l.on = true;
@@ -100,16 +105,6 @@ QPointF TGraph::printDotOnLine(double x, double y) const {
     const QPointF p = l.dotFrom + t * (l.dotTo - l.dotFrom);
     const double d = printDotPx();
     return {std::floor(p.x() / d + kDotEps) * d, std::floor(p.y() / d + kDotEps) * d};
-}
-
-double TGraph::printSteps(double x1, double y1, double x2, double y2) const {
-    GLRotPt(x1, y1);
-    GLRotPt(x2, y2);
-    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-    GLTransPt(x1, y1, sx1, sy1);
-    GLTransPt(x2, y2, sx2, sy2);
-    const QPointF a = printDot(sx1, sy1), b = printDot(sx2, sy2);
-    return std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())) / printDotPx();
 }
 
 void TGraph::GLine(double x1, double y1, double x2, double y2) {

@@ -256,9 +256,8 @@ private:
     RepeatCache printRepeat_{};
     // The canvas point where a print puts (x, y): on the printer's dot grid.
     QPointF printDot(double x, double y) const;
-    // How many printer dots a line between the two points steps along: the larger of the dots
-    // it crosses and the dots it rises, between the dots its ends print on.
-    double printSteps(double x1, double y1, double x2, double y2) const;
+    // The canvas point of drawing point (x, y), the view's rotation included.
+    QPointF canvasPoint(double x, double y) const;
     // While a printed dashed line is walked, GLine puts the pieces' ends on dots between the
     // dots the line's ends print on; endPrintedLine stops that.
     void beginPrintedLine(double x1, double y1, double x2, double y2);

@@ -426,15 +426,24 @@ bool TGraph::printArcDashes(int typ, double cx, double cy, double r, double h, d
     const int n = std::max(1, static_cast<int>(chords));
     const double step = da < 0 ? -angle : angle;
     const TurnedEllipse point{cx, cy, r, h, std::cos(a), std::sin(a)};
+    // Where a chord end prints, on the canvas.
+    const auto printed = [&](double x, double y) {
+        const QPointF c = canvasPoint(x, y);
+        return printDot(c.x(), c.y());
+    };
     double px = 0, py = 0;
     point(sa, px, py);
+    QPointF pDot = printed(px, py);
     DashPhase phase;
     for (int i = 1; i <= n; ++i) {
         double x = 0, y = 0;
         point(i == n ? sa + da : sa + step * i, x, y);
+        const QPointF dot = printed(x, y);
         const double whole = std::ceil(PatternPosition(p, phase) / bitDots - 1e-6);
         phase = PhaseAt(p, whole * bitDots);
-        const double steps = printSteps(px, py, x, y);
+        // A step for every dot the chord moves across or up, whichever is more.
+        const double steps =
+            std::max(std::fabs(dot.x() - pDot.x()), std::fabs(dot.y() - pDot.y())) / printDotPx();
         const double length = PointDistance(px, py, x, y);
         if (steps > 0 && length > 0 && steps / p.period <= kMaxPeriods) {
             double from = -1, to = -1;
@@ -447,6 +456,7 @@ bool TGraph::printArcDashes(int typ, double cx, double cy, double r, double h, d
         }
         px = x;
         py = y;
+        pDot = dot;
     }
     return true;
 }
