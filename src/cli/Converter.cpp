@@ -103,6 +103,17 @@ int Rank(int status) {
     return status == kFailure ? 2 : status == kDamaged ? 1 : 0;
 }
 
+// SOURCE_DATE_EPOCH, seconds since 1970 in UTC, is how builds ask tools for output that does not
+// depend on when they run: it fixes "now" for the drawings' text variables. Ignored unless a
+// whole number from 1970 to the year 9999.
+std::optional<QDateTime> FixedNow() {
+    bool ok = false;
+    const qint64 secs = qEnvironmentVariable("SOURCE_DATE_EPOCH").trimmed().toLongLong(&ok);
+    constexpr qint64 kLast = 253402300799; // 9999-12-31 23:59:59
+    if (!ok || secs < 0 || secs > kLast) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(secs);
+}
+
 } // namespace
 
 void Report(const QString& file, const QString& message) {
@@ -115,7 +126,7 @@ int WorseStatus(int a, int b) {
 }
 
 Converter::Converter(const Options& options, const QString& tempFolder)
-    : options_(options), tempFolder_(tempFolder) {}
+    : options_(options), tempFolder_(tempFolder), now_(FixedNow()) {}
 
 int Converter::run() {
     if (options_.toFolder && !QDir().mkpath(options_.output)) {
@@ -196,6 +207,7 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     JwState state;
     state.TempFolder = tempFolder_;
     state.OutsideImages = !options_.noOutsideImages;
+    if (now_) state.Now = [now = *now_] { return now; };
     JwDocument doc(std::move(state));
     // Only a PNG is drawn in bands, which the spatial index splits.
     doc.SetSpatialIndex(std::ranges::find(options_.formats, Format::Png) != options_.formats.end());

@@ -4,8 +4,11 @@
 
 #include "cli/Options.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace qelt {
 class JwDocument;
@@ -45,6 +48,9 @@ private:
 
     const Options& options_;
     QString tempFolder_;
+    // The moment text variables such as $j (today) and $M (the minute) show, when the
+    // environment fixes it; otherwise they show the time of drawing.
+    std::optional<QDateTime> now_;
     // Each picture's absolute name → the first drawing (index) that writes it: two drawings of
     // the same name never share a picture, whichever is converted first.
     QHash<QString, qsizetype> owner_;

@@ -240,6 +240,10 @@ a figure (.jws, .jwk) has no paper, so its page is its extent with the 5 % margi
 Embedded images are unpacked into a private temporary folder, removed when the program ends,
 also when it is interrupted.
 
+Text variables of the present ("$j" today, "$H" the hour, "$M" the minute) show the time of
+converting; SOURCE_DATE_EPOCH, set to whole seconds since 1970 (UTC), fixes it instead, so
+that the same drawing gives the same pictures and texts whenever it is converted.
+
 Exit status:
   0  every drawing was converted
   2  failure: bad usage, or a drawing that could not be read (missing, not a Jw_cad file,

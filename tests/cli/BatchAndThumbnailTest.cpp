@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,12 +64,16 @@ TEST(ConvertJobs, TwoJobsGiveExactlyWhatOneGives) {
     drawings.insert(1, WriteFile(dir, "cut.jww", TruncatedJww()));
     drawings.insert(3, dir.filePath(QStringLiteral("missing.jww")));
 
+    // The legend's "$M" shows the minute: both runs are held to one moment.
+    QProcessEnvironment env = ConvertEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("86449620"));
     Outcome runs[2];
     for (int jobs : {1, 2}) {
         const QString folder = dir.filePath(QStringLiteral("j%1").arg(jobs));
         runs[jobs - 1] = Convert(drawings + QStringList{"-j", QString::number(jobs), "--summary",
                                                         "--info", "--texts", "-o", folder, "-f",
-                                                        "png,svg", "--width", "300"});
+                                                        "png,svg", "--width", "300"},
+                                 env);
     }
     EXPECT_EQ(runs[0].status, 2); // the missing drawing fails
     EXPECT_EQ(runs[1].status, runs[0].status);
@@ -81,6 +88,33 @@ TEST(ConvertJobs, TwoJobsGiveExactlyWhatOneGives) {
         QFile a(one.filePath(name)), b(two.filePath(name));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         EXPECT_TRUE(a.readAll() == b.readAll());
+    }
+}
+
+TEST(ConvertTexts, SourceDateEpochFixesTheMomentTextVariablesShow) {
+    // 1972-09-27 13:47 UTC. A value that is no whole number, or out of range, leaves the clock.
+    QProcessEnvironment env = ConvertEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    const struct {
+        const char* epoch;
+        bool fixed;
+    } cases[] = {{"86449620", true}, {"86449620.5", false}, {"-1", false}, {"1e20", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.epoch);
+        env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(c.epoch));
+        const Outcome o = Convert({"--texts", Sample("legend-texts.jww")}, env);
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        QHash<QPair<double, double>, QString> at;
+        for (const QByteArray& line : o.out.split('\n')) {
+            const QJsonObject t = QJsonDocument::fromJson(line).object();
+            at.insert({t[QStringLiteral("x")].toDouble(), t[QStringLiteral("y")].toDouble()},
+                      t[QStringLiteral("text")].toString());
+        }
+        EXPECT_EQ(at.value({40, 74.4}) == QStringLiteral("1972/ 9/27"), c.fixed); // "$j"
+        if (c.fixed) {
+            EXPECT_EQ(at.value({138, 88.8}), QStringLiteral("13")); // "$H"
+            EXPECT_EQ(at.value({138, 84}), QStringLiteral("47"));   // "$M"
+        }
     }
 }
 
