@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QSplitter>
@@ -63,6 +64,11 @@ QString DroppedPath(const QMimeData* mime) {
     for (const QUrl& url : mime->urls())
         if (url.isLocalFile()) return url.toLocalFile();
     return {};
+}
+
+// A pane's size from the settings as whole pixels; NaN is 0.
+int PaneSize(double size) {
+    return size > 0 ? int(std::min(size, double(kSettingsMaxCoordinate))) : 0;
 }
 
 } // namespace
@@ -287,16 +293,19 @@ void TForm1::FormShow() {
 }
 
 void TForm1::ApplySettings(const TWindowSettings& s) {
-    move(s.Left, s.Top);
-    resize(s.Width, s.Height);
+    // A settings file may ask for any geometry: the window stays whole on a screen.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect g = FitWindowToScreens(QRect(s.Left, s.Top, s.Width, s.Height), screens);
+    move(g.topLeft());
+    resize(g.size());
     const QSignalBlocker quiet(Browser->ComboBox1);
     Browser->ComboBox1->setCurrentIndex(
         s.HistoryIndex < Browser->ComboBox1->count() ? s.HistoryIndex : -1);
-    Browser->SetTreeHeight(int(s.TreeHeight));
+    Browser->SetTreeHeight(PaneSize(s.TreeHeight));
     Browser->SetCurrentFolder(s.Folder);
-    const QList<int> sizes = Splitter2->sizes();
-    Splitter2->setSizes(
-        {int(s.ListWidth), std::max(1, sizes.value(0) + sizes.value(1) - int(s.ListWidth))});
+    SetListWidth(PaneSize(s.ListWidth));
 }
 
 TWindowSettings TForm1::CurrentSettings() const {
@@ -314,6 +323,7 @@ TWindowSettings TForm1::CurrentSettings() const {
 }
 
 void TForm1::SetListWidth(int width) {
+    width = std::clamp(width, 0, kSettingsMaxCoordinate);
     listWidth_ = width;
     const QList<int> sizes = Splitter2->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 1);
