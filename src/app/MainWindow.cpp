@@ -88,6 +88,7 @@ TForm1::TForm1(QWidget* parent)
     BuildDrawingTab();
     BuildMeasureTab();
     BuildStatusBar(column);
+    ShowStatus(QString());
     TabControl1->setCurrentIndex(0);
     resize(638, 398);
 }
@@ -379,6 +380,8 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
     }
     pending_ = path;
     SyncDrawingTabSize();
+    // The temporary folder may have gone since the start (another qelt ending removes it).
+    JWP->SetTempFolder(folders_->PrepareProcessFolder());
     JWP->OpenFile(path);
 }
 
@@ -496,8 +499,10 @@ QString TForm1::StatusText() const {
 }
 
 void TForm1::ShowStatus(const QString& text) {
-    statusLine_->setText(text);
-    statusLine_->setToolTip(text);
+    // With nothing else to say, the line tells why embedded images are not shown.
+    const QString shown = text.isEmpty() && folders_ ? folders_->Problem() : text;
+    statusLine_->setText(shown);
+    statusLine_->setToolTip(shown);
 }
 
 void TForm1::ShowTitle(const QString& drawingName) {
