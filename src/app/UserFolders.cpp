@@ -82,7 +82,7 @@ QByteArray Native(const QString& path) {
 
 QString Refused(const QString& folder, const QString& why) {
     return QStringLiteral("一時フォルダ %1 %2：図面に埋め込まれた画像は表示しません")
-        .arg(folder, why);
+        .arg(QFile::decodeName(Native(folder)), why);
 }
 
 // Why the folder at path must not be used; empty when it is a real folder (not a link) of this

@@ -161,7 +161,10 @@ TEST_F(UserFoldersTest, UnsafeTemporaryFolderIsRefusedAndNothingIsDoneThroughIt)
         QDir(Outside()).removeRecursively();
         PlantOutside();
         WriteFile(Outside() + staleName + "/image.bmp", "x"); // stale, were it in TEMP
+        QDir().mkpath(UserFolder());
         c.plant(Temp(), Outside());
+        ASSERT_TRUE(QFileInfo(Temp().chopped(1)).isSymLink() ||
+                    QFileInfo::exists(Temp().chopped(1)));
         const QStringList before = EntriesBelow(Outside());
         const bool staleThere = QFileInfo::exists(Temp() + staleName + "/image.bmp");
         {
