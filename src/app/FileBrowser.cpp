@@ -1,5 +1,7 @@
 #include "app/FileBrowser.h"
 
+#include "app/Settings.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -194,6 +196,8 @@ int TFileBrowser::TreeHeight() const {
 }
 
 void TFileBrowser::SetTreeHeight(int height) {
+    // The height comes from the settings file: bounded before the sums below.
+    height = std::clamp(height, 0, kSettingsMaxCoordinate);
     treeHeight_ = height;
     const QList<int> sizes = Splitter1->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), height + 1);

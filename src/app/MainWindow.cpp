@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QSplitter>
@@ -65,6 +66,11 @@ QString DroppedPath(const QMimeData* mime) {
     return {};
 }
 
+// A pane's size from the settings as whole pixels; NaN is 0.
+int PaneSize(double size) {
+    return size > 0 ? int(std::min(size, double(kSettingsMaxCoordinate))) : 0;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -82,6 +88,7 @@ TForm1::TForm1(QWidget* parent)
     BuildDrawingTab();
     BuildMeasureTab();
     BuildStatusBar(column);
+    ShowStatus(QString());
     TabControl1->setCurrentIndex(0);
     resize(638, 398);
 }
@@ -287,16 +294,19 @@ void TForm1::FormShow() {
 }
 
 void TForm1::ApplySettings(const TWindowSettings& s) {
-    move(s.Left, s.Top);
-    resize(s.Width, s.Height);
+    // A settings file may ask for any geometry: the window stays whole on a screen.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect g = FitWindowToScreens(QRect(s.Left, s.Top, s.Width, s.Height), screens);
+    move(g.topLeft());
+    resize(g.size());
     const QSignalBlocker quiet(Browser->ComboBox1);
     Browser->ComboBox1->setCurrentIndex(
         s.HistoryIndex < Browser->ComboBox1->count() ? s.HistoryIndex : -1);
-    Browser->SetTreeHeight(int(s.TreeHeight));
+    Browser->SetTreeHeight(PaneSize(s.TreeHeight));
     Browser->SetCurrentFolder(s.Folder);
-    const QList<int> sizes = Splitter2->sizes();
-    Splitter2->setSizes(
-        {int(s.ListWidth), std::max(1, sizes.value(0) + sizes.value(1) - int(s.ListWidth))});
+    SetListWidth(PaneSize(s.ListWidth));
 }
 
 TWindowSettings TForm1::CurrentSettings() const {
@@ -314,6 +324,7 @@ TWindowSettings TForm1::CurrentSettings() const {
 }
 
 void TForm1::SetListWidth(int width) {
+    width = std::clamp(width, 0, kSettingsMaxCoordinate);
     listWidth_ = width;
     const QList<int> sizes = Splitter2->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), width + 1);
@@ -369,6 +380,8 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
     }
     pending_ = path;
     SyncDrawingTabSize();
+    // The temporary folder may have gone since the start (another qelt ending removes it).
+    JWP->SetTempFolder(folders_->PrepareProcessFolder());
     JWP->OpenFile(path);
 }
 
@@ -486,8 +499,10 @@ QString TForm1::StatusText() const {
 }
 
 void TForm1::ShowStatus(const QString& text) {
-    statusLine_->setText(text);
-    statusLine_->setToolTip(text);
+    // With nothing else to say, the line tells why embedded images are not shown.
+    const QString shown = text.isEmpty() && folders_ ? folders_->Problem() : text;
+    statusLine_->setText(shown);
+    statusLine_->setToolTip(shown);
 }
 
 void TForm1::ShowTitle(const QString& drawingName) {

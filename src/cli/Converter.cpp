@@ -2,6 +2,7 @@
 
 #include "cli/FileProblem.h"
 #include "cli/Info.h"
+#include "cli/OutputFile.h"
 #include "model/JwConvertParts.h"
 #include "model/JwDocument.h"
 #include "model/Summary.h"
@@ -255,37 +256,29 @@ QString Converter::targetFor(const QString& drawing, Format format) const {
 bool Converter::write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
                       DrawingOutput& o) {
     const QString& drawing = options_.drawings[index];
-    QFile out;
-    const bool toStdout = target == QLatin1String("-");
-    if (toStdout) {
-        std::fflush(stdout);
-        if (!out.open(stdout, QIODevice::WriteOnly)) {
-            Note(o, drawing, QStringLiteral("cannot write to standard output"));
-            return false;
-        }
-    } else {
-        if (owner_.value(QFileInfo(target).absoluteFilePath(), index) != index) {
-            Note(o, drawing,
-                 QStringLiteral("%1 was already written for another drawing of this run; "
-                                "convert the two into different folders")
-                     .arg(target));
-            return false;
-        }
-        out.setFileName(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Note(o, drawing, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-            return false;
-        }
+    OutputFile out(target);
+    const bool toStdout = out.isStandardOutput();
+    if (!toStdout && owner_.value(QFileInfo(target).absoluteFilePath(), index) != index) {
+        Note(o, drawing,
+             QStringLiteral("%1 was already written for another drawing of this run; "
+                            "convert the two into different folders")
+                 .arg(target));
+        return false;
     }
-    QString error =
-        WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName(), options_.color);
-    out.close();
-    if (error.isEmpty() && out.error() != QFileDevice::NoError) error = out.errorString();
+    if (!out.open()) {
+        Note(o, drawing,
+             toStdout ? QStringLiteral("cannot write to standard output")
+                      : QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+        return false;
+    }
+    QString error = WritePicture(doc, format, out.device(), options_.png,
+                                 QFileInfo(drawing).fileName(), options_.color);
+    // Only a complete picture takes the target's name; a failed one is discarded.
+    if (error.isEmpty() && !out.commit()) error = out.errorString();
     if (error.isEmpty()) return true;
     Note(
         o, drawing,
         QStringLiteral("%1: %2").arg(toStdout ? QStringLiteral("standard output") : target, error));
-    if (!toStdout) out.remove();
     return false;
 }
 

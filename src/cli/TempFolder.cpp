@@ -34,6 +34,12 @@ bool IsSubFolderEntry(int dirfd, const char* name, unsigned char type) {
     return fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsPrivateFolder(const QString& path) {
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 namespace {
 
 // Removes the entries of the open folder fd, folders among them with their content (up to a
@@ -70,7 +76,7 @@ void EmptyFolder(int fd, int depth) {
 }
 
 void RemoveFolderNow() {
-    const int fd = open(gFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(gFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         EmptyFolder(fd, 4);
         close(fd);
@@ -113,7 +119,10 @@ void Disarm() {
 TempFolder::TempFolder() : dir_(QDir::tempPath() + QStringLiteral("/qelt-convert-XXXXXX")) {
     if (!dir_.isValid()) return;
     Arm(dir_.path());
-    QDir().mkdir(images());
+    // mkdtemp made the folder owner-only under a fresh name; its images folder likewise.
+    const QString images = path() + QStringLiteral("images");
+    mkdir(QFile::encodeName(images).constData(), S_IRWXU);
+    imagesUsable_ = IsPrivateFolder(dir_.path()) && IsPrivateFolder(images);
 }
 
 QString TempFolder::makeRuntimeFolder() const {

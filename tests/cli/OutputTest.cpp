@@ -4,6 +4,8 @@
 
 #include "ConvertRunner.h"
 
+#include "cli/OutputFile.h"
+
 #include "support/JwcWriter.h"
 #include "support/JwwWriter.h"
 #include "support/QtPrinters.h"
@@ -18,7 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace qelt::clitest {
 namespace {
@@ -277,6 +281,86 @@ TEST(ConvertInfo, EveryRealSampleIsReadCompletely) {
         const QJsonObject info = QJsonDocument::fromJson(line).object();
         EXPECT_TRUE(info["complete"].toBool()) << info["file"].toString().toStdString();
     }
+}
+
+// What a folder holds, sorted.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+struct CommitCase {
+    const char* why;
+    const char* before; // the target's bytes before, or nullptr for no file
+    bool complete;      // whether the writer got to the end
+    const char* after;  // the target's bytes after, or nullptr for no file
+};
+
+// The fault: a conversion that failed or was stopped left half a picture under the final
+// name, which file managers then showed (or cached) as the drawing's picture.
+TEST(ConvertOutputFile, OnlyACompletePictureTakesTheFinalName) {
+    const CommitCase cases[] = {
+        {"complete, a new file", nullptr, true, "picture"},
+        {"complete, replacing an older picture", "older", true, "picture"},
+        {"interrupted, no file before", nullptr, false, nullptr},
+        {"interrupted, the older picture stays", "older", false, "older"},
+    };
+    for (const CommitCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString target = dir.filePath("drawing.png");
+        if (c.before) WriteFile(dir, "drawing.png", c.before);
+        {
+            cli::OutputFile out(target);
+            ASSERT_TRUE(out.open());
+            ASSERT_EQ(out.device().write("picture"), 7);
+            // While it is written, the final name holds what it held.
+            EXPECT_EQ(QFileInfo::exists(target), c.before != nullptr);
+            if (c.before) {
+                EXPECT_EQ(ReadAll(target), c.before);
+            }
+            if (c.complete) {
+                EXPECT_TRUE(out.commit()) << out.errorString().toStdString();
+            }
+        }
+        EXPECT_EQ(Entries(dir.path()), c.after ? QStringList{"drawing.png"} : QStringList());
+        if (c.after) {
+            EXPECT_EQ(ReadAll(target), c.after);
+        }
+    }
+}
+
+// Killed while writing, where no handler can run: neither the final name nor a temporary file
+// is left in the folder.
+TEST(ConvertOutputFileDeathTest, KilledWriterLeavesNoFileAtTheFinalName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("drawing.png");
+    EXPECT_EXIT(
+        {
+            cli::OutputFile out(target);
+            if (out.open()) out.device().write(QByteArray(1 << 20, 'x'));
+            ::kill(::getpid(), SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// A pipe or a device is a stream: written directly, never replaced by a file.
+TEST(ConvertOutputFile, StreamsAreWrittenDirectly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("null-link")));
+    for (const QString& target : {QStringLiteral("/dev/null"), dir.filePath("null-link")}) {
+        SCOPED_TRACE(target.toStdString());
+        cli::OutputFile out(target);
+        ASSERT_TRUE(out.open());
+        EXPECT_EQ(out.device().write("picture"), 7);
+        EXPECT_TRUE(out.commit());
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("null-link")).isSymLink());
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 
 #include "ConvertRunner.h"
 
+#include "cli/TempFolder.h"
+
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
@@ -85,10 +88,71 @@ TEST(ConvertTempFolder, NothingStaysWhenTheConverterIsKilled) {
         QProcess process;
         Start(process, {images, "-o", fifo}, ConvertEnvironment(tmp.path()));
         ASSERT_TRUE(ImagesUnpacked(tmp.path())) << Contents(tmp.path()).join(' ').toStdString();
+        // A link among the images: the handler removes it, not what it points to.
+        const QStringList unpacked = Contents(tmp.path());
+        const auto imageFolder =
+            std::find_if(unpacked.begin(), unpacked.end(),
+                         [](const QString& f) { return f.endsWith("/images"); });
+        ASSERT_NE(imageFolder, unpacked.end());
+        ASSERT_TRUE(QDir(work.path()).mkdir("outside"));
+        const QString precious = WriteFile(work, "outside/precious.txt", "precious");
+        ASSERT_TRUE(QFile::link(work.filePath("outside"), tmp.filePath(*imageFolder + "/link")));
         ASSERT_EQ(::kill(pid_t(process.processId()), sig), 0);
         ASSERT_TRUE(process.waitForFinished(60'000));
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(Contents(tmp.path()), QStringList());
+        EXPECT_EQ(Contents(work.filePath("outside")), QStringList{"precious.txt"});
+        QFile kept(precious);
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "precious");
+    }
+}
+
+// The fault to guard against: removing the folder went through a link inside it and emptied
+// the folder the link pointed to.
+TEST(ConvertTempFolder, LinksInsideAreRemovedThemselvesNotFollowed) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString precious = WriteFile(outside, "precious.txt", "precious");
+    QString path;
+    {
+        cli::TempFolder temp;
+        ASSERT_TRUE(temp.isValid());
+        path = temp.path();
+        // Both are real folders of this user that no one else may write to.
+        ASSERT_EQ(temp.images(), path + "images/");
+        EXPECT_TRUE(cli::IsPrivateFolder(temp.images().chopped(1)));
+        for (const QString& link : {path + "folder-link", temp.images() + "folder-link"})
+            ASSERT_TRUE(QFile::link(outside.path(), link));
+        ASSERT_TRUE(QFile::link(precious, temp.images() + "file-link"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(Contents(outside.path()), QStringList{"precious.txt"});
+    QFile kept(precious);
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "precious");
+}
+
+TEST(ConvertTempFolder, OnlyARealFolderOfThisUserIsPrivate) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString own = dir.filePath("own");
+    const QString open = dir.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_TRUE(QFile::link(own, dir.filePath("link")));
+    const struct {
+        QString path;
+        bool isPrivate;
+    } cases[] = {
+        {own, true},                          // made owner-only
+        {open, false},                        // anyone may write to it
+        {dir.filePath("link"), false},        // a link to a private folder
+        {dir.filePath("missing"), false},     // nothing there
+        {WriteFile(dir, "file", "x"), false}, // not a folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(cli::IsPrivateFolder(c.path), c.isPrivate);
     }
 }
 
