@@ -361,7 +361,7 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
     for (const QString& line : FileSummaryLines(path, size, date, time))
         Memo1->appendPlainText(line);
     if (!JWP) return;
-    if (KindOfFile(path) == JwFileKind::None) {
+    if (KindOfDrawing(path) == JwFileKind::None) {
         pending_.clear();
         ShowStatus(OpenFailureText(path));
         if (!grabTo_.isEmpty()) GrabNow();
