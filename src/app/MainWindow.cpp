@@ -9,6 +9,7 @@
 #include "util/FileUtils.h"
 #include "view/JwPanel.h"
 #include "view/LayPanel.h"
+#include "view/PlainText.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -487,7 +488,8 @@ QString TForm1::StatusText() const {
 
 void TForm1::ShowStatus(const QString& text) {
     statusLine_->setText(text);
-    statusLine_->setToolTip(text);
+    // It holds the file's name, which may look like markup.
+    statusLine_->setToolTip(PlainToolTip(text));
 }
 
 void TForm1::ShowTitle(const QString& drawingName) {
