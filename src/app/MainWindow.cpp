@@ -9,6 +9,7 @@
 #include "util/FileUtils.h"
 #include "view/JwPanel.h"
 #include "view/LayPanel.h"
+#include "view/PlainText.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -372,7 +373,7 @@ void TForm1::OpenFile(const QString& path, const QString& size, const QString& d
     for (const QString& line : FileSummaryLines(path, size, date, time))
         Memo1->appendPlainText(line);
     if (!JWP) return;
-    if (KindOfFile(path) == JwFileKind::None) {
+    if (KindOfDrawing(path) == JwFileKind::None) {
         pending_.clear();
         ShowStatus(OpenFailureText(path));
         if (!grabTo_.isEmpty()) GrabNow();
@@ -502,7 +503,8 @@ void TForm1::ShowStatus(const QString& text) {
     // With nothing else to say, the line tells why embedded images are not shown.
     const QString shown = text.isEmpty() && folders_ ? folders_->Problem() : text;
     statusLine_->setText(shown);
-    statusLine_->setToolTip(shown);
+    // It holds the file's name, which may look like markup.
+    statusLine_->setToolTip(PlainToolTip(shown));
 }
 
 void TForm1::ShowTitle(const QString& drawingName) {

@@ -7,7 +7,7 @@ namespace qelt {
 
 QString OpenFailureText(const QString& path) {
     using P = JwFileCheck::Problem;
-    const JwFileKind kind = KindOfFile(path);
+    const JwFileKind kind = KindOfDrawing(path);
     const JwFileCheck c = CheckFile(path, kind);
     const QString name = FileNameOnly(path);
     switch (c.problem) {

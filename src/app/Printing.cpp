@@ -137,7 +137,9 @@ void TPrintBar::PrintClick() {
     SetupPrinter(printer, *doc);
     QPrintDialog dialog(&printer, this);
     // The scales, on the dialog's own tab; after printing the status line says the one used.
-    auto* note = new QLabel(PrintScaleNote(*doc));
+    auto* note = new QLabel;
+    note->setTextFormat(Qt::PlainText);
+    note->setText(PrintScaleNote(*doc));
     note->setWordWrap(true);
     note->setWindowTitle(QStringLiteral("縮尺"));
     dialog.setOptionTabs({note});

@@ -8,21 +8,29 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Qt is given the program's name alone: it would take its own options ("-platform",
+    // "-platformpluginpath" …) out of the arguments, so that a drawing named like one would
+    // load plug-ins from wherever its name points instead of being opened.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("qelt"));
     QApplication::setApplicationVersion(QString::fromLatin1(qelt::kVersion));
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     if (args.value(0) == u"--version" || args.value(0) == u"-V") {
         std::printf("qelt %s\n", qelt::kVersion);
         return 0;
     }
     if (args.value(0) == u"--help" || args.value(0) == u"-h") {
-        std::printf("Usage: qelt [FILE|FOLDER]\n"
+        std::printf("Usage: qelt [--] [FILE|FOLDER]\n"
                     "Shows Jw_cad drawings (.jww .jws .jwc .jwk): FILE opens on the drawing "
                     "tab, FOLDER becomes the current folder.\n");
         return 0;
     }
+    // "qelt -- FILE" opens a file whose name reads like one of the options above; any other
+    // argument is a file or folder, whatever it starts with.
+    if (args.value(0) == u"--") args.removeFirst();
 
     qelt::TForm1 window;
     window.FormShow();

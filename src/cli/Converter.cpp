@@ -212,7 +212,7 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     JwDocument doc(std::move(state));
     // Only a PNG is drawn in bands, which the spatial index splits.
     doc.SetSpatialIndex(std::ranges::find(options_.formats, Format::Png) != options_.formats.end());
-    const JwFileKind kind = KindOfFile(path);
+    const JwFileKind kind = KindOfDrawing(path);
     if (kind == JwFileKind::None || !doc.OpenFile(path)) {
         if (doc.OutOfMemory()) {
             Note(o, path, QStringLiteral("too large: memory ran out while reading it"));

@@ -12,7 +12,8 @@ QString FileProblem(const QString& path, JwFileKind kind) {
     case P::Unreadable:
         return QStringLiteral("cannot read: ") + c.SystemError;
     case P::NotDrawingKind:
-        return QStringLiteral("not a Jw_cad file (the name must end in .jww, .jws, .jwc or .jwk)");
+        return QStringLiteral("not a Jw_cad file (it starts with no Jw_cad signature, and its name "
+                              "ends in none of .jww, .jws, .jwc, .jwk)");
     case P::NotKind:
         return notKind;
     case P::ShortHeader:

@@ -26,9 +26,14 @@ int main(int argc, char** argv) {
     // Fonts need a GUI application, but the converter never shows a window: it runs without a
     // display unless a platform is chosen explicitly.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Qt is given the program's name alone: it would take its own options ("-platform",
+    // "-platformpluginpath" …) out of any argument list, even after "--", so that a drawing
+    // named like one would load plug-ins from wherever its name points.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
 
     Options options;
     QString error;

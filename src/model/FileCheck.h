@@ -12,7 +12,7 @@ struct JwFileCheck {
     enum class Problem {
         None,           // passes as far as can be told
         Unreadable,     // the file cannot be opened; SystemError says why
-        NotDrawingKind, // the extension names none of the four kinds
+        NotDrawingKind, // neither its first bytes nor its extension name one of the four kinds
         NotKind,        // the signature is not the kind's
         ShortHeader,    // the signature is right, but the file ends before the version
         Version,        // the version is outside MinVersion..MaxVersion

@@ -18,15 +18,6 @@ const QString kNoDrawTime = QStringLiteral("0 : 00");
 
 } // namespace
 
-JwFileKind KindOfFile(const QString& path) {
-    const QString ext = LowerExtension(path);
-    if (ext == QLatin1String(".jww")) return JwFileKind::Jww;
-    if (ext == QLatin1String(".jws")) return JwFileKind::Jws;
-    if (ext == QLatin1String(".jwc")) return JwFileKind::Jwc;
-    if (ext == QLatin1String(".jwk")) return JwFileKind::Jwk;
-    return JwFileKind::None;
-}
-
 QString DrawTimeText(int64_t seconds) {
     const int64_t hours = seconds / 3600;
     const int64_t minutes = (seconds / 60) % 60;
@@ -231,7 +222,7 @@ bool JwDocument::OpenJWK(const QString& fn) {
 }
 
 bool JwDocument::OpenFile(const QString& fn) {
-    switch (KindOfFile(fn)) {
+    switch (KindOfDrawing(fn)) {
     case JwFileKind::Jww:
         return OpenFileJWW(fn);
     case JwFileKind::Jws:

@@ -4,6 +4,7 @@
 // images, load the reference file, convert into the model, set up the attribute tables, compute
 // the extents and set the paper. The view and the converter both open files through here.
 
+#include "formats/FileKind.h"
 #include "formats/JwcData.h"
 #include "formats/JwkData.h"
 #include "formats/JwsData.h"
@@ -16,11 +17,11 @@
 
 namespace qelt {
 
-// The file kind of the open drawing (the view's JWtype).
-enum class JwFileKind { None = 0, Jww = 1, Jws = 2, Jwc = 3, Jwk = 4 };
-
-// The kind an extension names (".jww" … ".jwk", any case), None for any other.
-JwFileKind KindOfFile(const QString& path);
+// The kind an extension names (".jww" … ".jwk", any case), None for any other: what a folder
+// listing goes by. Opening goes by KindOfDrawing, which reads the file's signature first.
+inline JwFileKind KindOfFile(const QString& path) {
+    return KindOfExtension(path);
+}
 
 // The editing time as Jw_cad shows it: hours (not wrapped at 24), " : ", two-digit minutes.
 QString DrawTimeText(int64_t seconds);
@@ -64,7 +65,8 @@ public:
     bool OpenFileJWS(const QString& fn);
     bool OpenFileJWC(const QString& fn);
     bool OpenFileJWK(const QString& fn);
-    // The one of the four the extension names; false for any other extension.
+    // The one of the four the file's signature names (its extension when the bytes name none);
+    // false for any other file.
     bool OpenFile(const QString& fn);
 
     // Deletes the unpacked images and empties the four readers.

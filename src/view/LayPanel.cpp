@@ -2,6 +2,7 @@
 
 #include "view/JwPanel.h"
 #include "view/ParentAlignment.h"
+#include "view/PlainText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,7 +75,7 @@ void ShowState(QToolButton* b, QLabel* mark, int i, int sta, bool current, const
     b->setText(sta == kLayHidden ? QString() : HexDigit(i));
     b->setCheckable(true);
     b->setChecked(current);
-    b->setToolTip(tip);
+    b->setToolTip(PlainToolTip(tip));
     SetMark(mark, sta == kLayNormal ? shown : QStringLiteral("＿"), used);
 }
 
@@ -128,7 +129,9 @@ QToolButton* TLayPanel::MakeButton(const QString& text, int tag, QRect r, int fo
 }
 
 QLabel* TLayPanel::MakeMark(QWidget* button, const QString& text, int y, int fontPx) {
-    auto* l = new QLabel(text, button);
+    auto* l = new QLabel(button);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setGeometry(0, y, int(BSize), int(BSize));
     l->setFont(Gothic(fontPx));
     l->setAlignment(Qt::AlignCenter);
@@ -139,7 +142,10 @@ QLabel* TLayPanel::MakeMark(QWidget* button, const QString& text, int y, int fon
 }
 
 QLabel* TLayPanel::MakeName(const QString& text, QPoint at) {
-    auto* l = new QLabel(text, this);
+    // It shows the names of groups and layers as the file has them.
+    auto* l = new QLabel(this);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setFont(Gothic(int(0.5 * BSize)));
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setWordWrap(false);

@@ -2,13 +2,27 @@
 // Each window test gets a private data folder ($XDG_DATA_HOME), so that qelt's per-user folder,
 // settings file and temporary folder are its own, and a folder for drawings and listings.
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qelt::testing {
+
+// Pixels of clear colour in an area of a picture of the window: the drawing's pens and solids
+// (the window's own controls are grey).
+inline int ColouredPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 128 && c.value() > 64) ++n;
+        }
+    return n;
+}
 
 class AppTest : public ::testing::Test {
 protected:

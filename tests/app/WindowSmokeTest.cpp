@@ -24,17 +24,6 @@ namespace {
 
 using WindowSmokeTest = AppTest;
 
-// Pixels of clear colour (the drawing's pens and solids; the window's own controls are grey).
-int ColouredPixels(const QImage& image, const QRect& area) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.hsvSaturation() > 128 && c.value() > 64) ++n;
-        }
-    return n;
-}
-
 TEST_F(WindowSmokeTest, RealProgramUnderXvfbShowsTheDrawing) {
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is missing: scripts/deps.sh installs it";

@@ -41,9 +41,10 @@ TEST(ConvertStatus, OneDrawingEachWay) {
         {"no such file", "missing.jww", {}, kFailure, "cannot read: No such file or directory"},
         {"a folder", "folder.jww", {}, kFailure, "cannot read: Is a directory"},
         {"text named .jww", "text.jww", "hello, world\n", kFailure, "not a JWW file"},
-        {"a JWW file named .jws", "named.jws", SmallJww(), kFailure, "not a JWS file"},
-        {"a JWK file named .jwc", "named.jwc", SmallJwk(), kFailure, "not a JWC file"},
-        {"a JWC file named .jwk", "named.jwk", SmallJwc(), kFailure, "not a JWK file"},
+        // Another kind's extension: the signature decides.
+        {"a JWW file named .jws", "named.jws", SmallJww(), kSuccess, ""},
+        {"a JWK file named .jwc", "named.jwc", SmallJwk(), kSuccess, ""},
+        {"a JWC file named .jwk", "named.jwk", SmallJwc(), kSuccess, ""},
         {"JWW version 219", "old.jww", SmallJww(219), kFailure,
          "unsupported version 219 (JWW files of versions 220 to 700 are read)"},
         {"JWW version 701", "new.jww", SmallJww(701), kFailure, "unsupported version 701"},

@@ -120,7 +120,7 @@ TEST_F(JwDocumentOpen, FailedCheckLeavesTheOpenDrawing) {
     QByteArray bad = BuildJww(f);
     bad[0] = 'X';
     EXPECT_FALSE(doc.OpenFile(Write("b.jww", bad)));
-    EXPECT_FALSE(doc.OpenFile(Write("c.txt", BuildJww(f)))); // not a drawing's extension
+    EXPECT_FALSE(doc.OpenFile(Write("c.txt", "plain text"))); // no drawing's signature or name
     EXPECT_FALSE(doc.OpenFileJWS(dir_.filePath("missing.jws")));
     EXPECT_EQ(doc.JWtype, JwFileKind::Jww);
     EXPECT_EQ(doc.JW.EntLineN, 2);
