@@ -154,6 +154,30 @@ QString ScaleText(double s) {
     return QStringLiteral("1:") + QString::fromLatin1(digits, r.ptr - digits);
 }
 
+// DXF names are unique regardless of case: a name already taken gets the first free suffix
+// "_2", "_3", …. Each name remembers the suffix it got to, so that thousands of definitions of
+// one name are named in linear time rather than each one counting past all the others.
+class UniqueNames {
+public:
+    QString take(const QString& name) {
+        const QString folded = name.toCaseFolded();
+        QString unique = name;
+        if (taken_.contains(folded)) {
+            int& k = nextSuffix_[folded];
+            k = std::max(k, 2);
+            do
+                unique = name + u'_' + QString::number(k++);
+            while (taken_.contains(unique.toCaseFolded()));
+        }
+        taken_.insert(unique.toCaseFolded());
+        return unique;
+    }
+
+private:
+    QSet<QString> taken_;            // case-folded
+    QHash<QString, int> nextSuffix_; // by case-folded name
+};
+
 class Writer {
 public:
     Writer(const JwDocument& doc, const QString& dxfPath)
@@ -213,16 +237,12 @@ private:
         const auto& defs = src_->EntBlockDef;
         for (qsizetype i = 0; i < defs.size(); ++i)
             if (!defByNumber_.contains(defs[i].nNumber)) defByNumber_.insert(defs[i].nNumber, i);
-        QSet<QString> names;
         blockNames_.resize(defs.size());
+        UniqueNames names;
         for (qsizetype i = 0; i < defs.size(); ++i) {
             QString n = SafeName(defs[i].strName);
             if (n.isEmpty() || n.startsWith(u'*')) n = QStringLiteral("JW_BLOCK");
-            QString unique = n;
-            for (int k = 2; names.contains(unique.toCaseFolded()); ++k)
-                unique = n + QStringLiteral("_%1").arg(k);
-            names.insert(unique.toCaseFolded());
-            blockNames_[i] = unique;
+            blockNames_[i] = names.take(n);
         }
         // 0 unvisited, 1 on the path, 2 done.
         std::vector<int> mark(defs.size(), 0);
