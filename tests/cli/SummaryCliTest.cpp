@@ -192,7 +192,7 @@ qsizetype RawControlAt(const QByteArray& out) {
 // in their place; --info and --texts escape them, so the JSON reads back as stored.
 TEST(ConvertSummary, ControlCharactersReachNoTerminal) {
     QTemporaryDir dir;
-    const QString memo = QStringLiteral("memo\x1b[2J\x07" "end");
+    const QString memo = QStringLiteral("memo\x1b[2J") + QChar(0x07) + QStringLiteral("end");
     const QString c1 = QString(QChar(0x9B));
     testing::JwwFixture f(700);
     f.strings = testing::StrForm::Utf16;
