@@ -6,11 +6,11 @@
 // Usage: qelt-fuzz-seeds OUT
 
 #include "samples/BundledSamples.h"
-#include "support/HostileDrawings.h"
 #include "support/JwcWriter.h"
 #include "support/JwkWriter.h"
 #include "support/JwsWriter.h"
 #include "support/JwwWriter.h"
+#include "support/PoisonedDrawings.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         ok &= Write(root + QStringLiteral("/fuzz_pipeline"), name, bytes);
         ok &= Write(root + QStringLiteral("/fuzz_dxf"), name, bytes);
     }
-    for (const auto& [name, bytes] : hostile::HostileDrawings())
+    for (const auto& [name, bytes] : hostile::PoisonedDrawings())
         ok &= Write(root + QStringLiteral("/fuzz_dxf"), name, bytes);
     ok &= Write(root + QStringLiteral("/fuzz_readstr"), QStringLiteral("strings"), Strings());
     const char* imageTexts[] = {

@@ -1,4 +1,4 @@
-// DXF export of hostile drawings (tests/support/HostileDrawings.h): numbers that are no numbers
+// DXF export of hostile drawings (tests/support/PoisonedDrawings.h): numbers that are no numbers
 // or overflow once scaled, degenerate arcs and insertions, strings of line breaks and escape
 // sequences, self-inserting and same-named blocks. ezdxf (tests/cli/dxf_check.py) reads every
 // DXF and audits it without an error or a fix, and the DXF holds no entity the drawing did not
@@ -6,7 +6,7 @@
 
 #include "ConvertRunner.h"
 
-#include "support/HostileDrawings.h"
+#include "support/PoisonedDrawings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,14 +25,14 @@ bool HaveEzdxf() {
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-TEST(DxfHostile, EveryHostileDrawingGivesACleanDxfOfNoMoreThanItHolds) {
+TEST(DxfHostile, EveryPoisonedDrawingGivesACleanDxfOfNoMoreThanItHolds) {
     if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh)";
     QTemporaryDir dir;
-    const std::vector<testing::hostile::HostileDrawing> drawings =
-        testing::hostile::HostileDrawings();
+    const std::vector<testing::hostile::PoisonedFile> drawings =
+        testing::hostile::PoisonedDrawings();
     QStringList dxfs;
     QList<QJsonObject> infos;
-    for (const testing::hostile::HostileDrawing& d : drawings) {
+    for (const testing::hostile::PoisonedFile& d : drawings) {
         const QString drawing = WriteFile(dir, d.name, d.bytes);
         const QString dxf = dir.filePath(d.name + QStringLiteral(".dxf"));
         const Outcome o = Convert({drawing, QStringLiteral("--info"), QStringLiteral("-o"), dxf});

@@ -5,7 +5,7 @@
 
 #include "hostile/HostileFixture.h"
 
-#include "support/HostileDrawings.h"
+#include "support/PoisonedDrawings.h"
 #include "support/JwcWriter.h"
 #include "support/JwkWriter.h"
 #include "support/JwsWriter.h"

@@ -50,11 +50,11 @@ std::span<const Placement> Placements();
 JwEntityLists PoisonedDrawing(std::span<const PoisonedField> fields, const Placement& p, double v);
 
 // A drawing file: its name (whose extension tells its kind) and bytes.
-struct HostileDrawing {
+struct PoisonedFile {
     QString name;
     QByteArray bytes;
 };
 // Small files of every kind, each holding many of the above at once.
-std::vector<HostileDrawing> HostileDrawings();
+std::vector<PoisonedFile> PoisonedDrawings();
 
 } // namespace qelt::testing::hostile

@@ -1,4 +1,4 @@
-#include "support/HostileDrawings.h"
+#include "support/PoisonedDrawings.h"
 
 #include "support/JwcWriter.h"
 #include "support/JwkWriter.h"
@@ -200,7 +200,7 @@ fixtures::JwcFixture AsJwc(const fixtures::JwkFixture& k) {
     return c;
 }
 
-void AddBoth(std::vector<HostileDrawing>& out, const QString& name, const JwEntityLists& l) {
+void AddBoth(std::vector<PoisonedFile>& out, const QString& name, const JwEntityLists& l) {
     JwwFixture w(700);
     w.lists = l;
     w.strings = StrForm::Utf16;
@@ -350,8 +350,8 @@ JwEntityLists PoisonedDrawing(std::span<const PoisonedField> fields, const Place
     return l;
 }
 
-std::vector<HostileDrawing> HostileDrawings() {
-    std::vector<HostileDrawing> out;
+std::vector<PoisonedFile> PoisonedDrawings() {
+    std::vector<PoisonedFile> out;
     const std::vector<PoisonedField> fields = PoisonedFields();
     for (std::size_t i = 0; i < std::size(kPlacements); ++i)
         for (std::size_t j = 0; j < std::size(kPoisons); ++j)
