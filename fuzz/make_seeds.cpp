@@ -1,7 +1,8 @@
 // Writes the seed inputs of every fuzz target into OUT/<target>/: the bundled samples and small
 // drawings of each kind in every layout the readers know (versions, tag and string forms,
 // definitions, embedded and compressed images), strings in each stored form, image texts and
-// text entities with variables and control codes.
+// text entities with variables and control codes; for the DXF export also the hostile drawings
+// of the tests.
 // Usage: qelt-fuzz-seeds OUT
 
 #include "samples/BundledSamples.h"
@@ -9,6 +10,7 @@
 #include "support/JwkWriter.h"
 #include "support/JwsWriter.h"
 #include "support/JwwWriter.h"
+#include "support/PoisonedDrawings.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +148,10 @@ int main(int argc, char** argv) {
         const QString kind = name.right(3);
         ok &= Write(root + QStringLiteral("/fuzz_") + kind, name, bytes);
         ok &= Write(root + QStringLiteral("/fuzz_pipeline"), name, bytes);
+        ok &= Write(root + QStringLiteral("/fuzz_dxf"), name, bytes);
     }
+    for (const auto& [name, bytes] : hostile::PoisonedDrawings())
+        ok &= Write(root + QStringLiteral("/fuzz_dxf"), name, bytes);
     ok &= Write(root + QStringLiteral("/fuzz_readstr"), QStringLiteral("strings"), Strings());
     const char* imageTexts[] = {
         "^@BM%temp%logo.png,100,50",

@@ -24,7 +24,7 @@ mkdir -p "$TMPDIR" "$build/logs"
 
 run() {
   local t=$1 max_len=4096
-  case $t in fuzz_jw? | fuzz_pipeline) max_len=262144 ;; esac
+  case $t in fuzz_jw? | fuzz_pipeline | fuzz_dxf) max_len=262144 ;; esac
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
   "$build/fuzz/$t" "$build/corpus/$t" "$build/fuzz/seeds/$t" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <atomic>
@@ -31,9 +30,21 @@ void Write(const QByteArray& bytes, FILE* stream) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// A line of plain text as it may go to a terminal: the control characters a drawing's strings
+// or a file's name may hold (C0, DEL and C1, which terminals obey as line breaks and escape
+// sequences) become U+FFFD, the replacement character. Replaced rather than dropped, so that a
+// reader sees that something was there and the rest of the line keeps its place.
+QString Printable(QString line) {
+    for (QChar& c : line)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QChar::ReplacementCharacter;
+    return line;
+}
+
 QString ReportText(const QString& file, const QString& message) {
     return QStringLiteral("qelt-convert: ") +
-           (file.isEmpty() ? QString() : file + QStringLiteral(": ")) + message + QLatin1Char('\n');
+           (file.isEmpty() ? QString() : Printable(file) + QStringLiteral(": ")) + message +
+           QLatin1Char('\n');
 }
 
 void Note(DrawingOutput& o, const QString& file, const QString& message) {
@@ -75,7 +86,7 @@ QStringList ContentLines(const JwDocument& doc) {
 
 void PrintLines(DrawingOutput& o, const QStringList& lines) {
     for (const QString& line : lines)
-        o.out += (line + QLatin1Char('\n')).toUtf8();
+        o.out += (Printable(line) + QLatin1Char('\n')).toUtf8();
 }
 
 // Every text of the drawing (not image texts), in draw order, as one JSON line each: the string
@@ -96,7 +107,7 @@ void PrintTexts(DrawingOutput& o, const JwDocument& doc, const QString& file) {
                                {QStringLiteral("group"), int(e.att.nGLayer)},
                                {QStringLiteral("layer"), int(e.att.nLayer)},
                                {QStringLiteral("height"), a.h}};
-        o.out += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+        o.out += JsonLine(line);
     }
 }
 
@@ -235,10 +246,7 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
                                   "header announces; what was read is used"));
     }
     if (options_.summary) PrintLines(o, ContentLines(doc));
-    if (options_.info)
-        o.out += QJsonDocument(DrawingInfo(doc, file.absoluteFilePath(), file.size()))
-                     .toJson(QJsonDocument::Compact) +
-                 '\n';
+    if (options_.info) o.out += JsonLine(DrawingInfo(doc, file.absoluteFilePath(), file.size()));
     if (options_.texts) PrintTexts(o, doc, path);
     for (Format format : options_.formats) {
         const QString target = targetFor(path, format);

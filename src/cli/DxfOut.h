@@ -14,9 +14,11 @@
 #include <QIODevice>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -31,9 +33,16 @@ public:
     DxfOut(const DxfOut&) = delete;
     DxfOut& operator=(const DxfOut&) = delete;
 
+    // Every value goes out through here. A value is one line of the file, so a line break in it
+    // would start a group of the value's own choosing: characters below U+0020 (in UTF-8 only the
+    // bytes below 0x20 encode them) are dropped, as the readers drop them from a drawing's texts.
     void code(int c, std::string_view v) {
         groupCode(c);
-        buf_.append(v);
+        if (std::ranges::any_of(v, IsControlByte))
+            std::ranges::copy_if(v, std::back_inserter(buf_),
+                                 [](char ch) { return !IsControlByte(ch); });
+        else
+            buf_.append(v);
         buf_ += '\n';
         if (buf_.size() >= kChunk) flush();
     }
@@ -99,6 +108,7 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 20;
+    static bool IsControlByte(char ch) { return static_cast<unsigned char>(ch) < 0x20; }
     void groupCode(int c) {
         char s[12];
         const auto r = std::to_chars(s, s + sizeof s, c);

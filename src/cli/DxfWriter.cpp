@@ -2,6 +2,7 @@
 
 #include "cli/DxfOut.h"
 #include "cli/DxfShapes.h"
+#include "formats/JwObjectStream.h"
 #include "model/JwConvertParts.h"
 #include "render/GraText.h"
 #include "render/TextVars.h"
@@ -112,6 +113,9 @@ bool IsZigZag(const TgraAttribute& att, int jn) {
 // A zig-zag's vertices beyond this many are not worth a reader's memory: the line keeps its
 // plain form then.
 constexpr std::size_t kMaxZigZagVertices = 200'000;
+// A length in real millimetres below this is none: far below anything drawn, where readers
+// take an axis for a null vector.
+constexpr double kNoSize = 1e-9;
 // Arcs are walked along as many chords as the viewer draws them with.
 constexpr int kArcChords = 72;
 
@@ -152,6 +156,36 @@ QString ScaleText(double s) {
     char digits[32];
     const auto r = std::to_chars(digits, digits + sizeof digits, s);
     return QStringLiteral("1:") + QString::fromLatin1(digits, r.ptr - digits);
+}
+
+// DXF names are unique regardless of case: a name already taken gets the first free suffix
+// "_2", "_3", …. Each name remembers the suffix it got to, so that thousands of definitions of
+// one name are named in linear time rather than each one counting past all the others.
+class UniqueNames {
+public:
+    QString take(const QString& name) {
+        const QString folded = name.toCaseFolded();
+        QString unique = name;
+        if (taken_.contains(folded)) {
+            int& k = nextSuffix_[folded];
+            k = std::max(k, 2);
+            do
+                unique = name + u'_' + QString::number(k++);
+            while (taken_.contains(unique.toCaseFolded()));
+        }
+        taken_.insert(unique.toCaseFolded());
+        return unique;
+    }
+
+private:
+    QSet<QString> taken_;            // case-folded
+    QHash<QString, int> nextSuffix_; // by case-folded name
+};
+
+// Whether every value is a number; the numbers of an element that holds one that is not give
+// no geometry, so the element is left out, as the viewer leaves it out.
+bool AllFinite(std::initializer_list<double> values) {
+    return std::ranges::all_of(values, [](double v) { return std::isfinite(v); });
 }
 
 class Writer {
@@ -207,48 +241,62 @@ private:
 
     // --- Blocks ----------------------------------------------------------------------------
     // Definitions by number (the first one of a number wins, as in the block tree), and the
-    // nested insertions to drop: those that close a cycle, which no DXF reader accepts.
+    // nested insertions to drop: those that close a cycle, which no DXF reader accepts, and those
+    // that would nest definitions more than kMaxBlockTreeDepth levels deep, below which the
+    // viewer draws nothing and which readers that walk nesting recursively cannot take.
     void planBlocks() {
         if (!src_) return;
         const auto& defs = src_->EntBlockDef;
         for (qsizetype i = 0; i < defs.size(); ++i)
             if (!defByNumber_.contains(defs[i].nNumber)) defByNumber_.insert(defs[i].nNumber, i);
-        QSet<QString> names;
         blockNames_.resize(defs.size());
+        UniqueNames names;
         for (qsizetype i = 0; i < defs.size(); ++i) {
             QString n = SafeName(defs[i].strName);
             if (n.isEmpty() || n.startsWith(u'*')) n = QStringLiteral("JW_BLOCK");
-            QString unique = n;
-            for (int k = 2; names.contains(unique.toCaseFolded()); ++k)
-                unique = n + QStringLiteral("_%1").arg(k);
-            names.insert(unique.toCaseFolded());
-            blockNames_[i] = unique;
+            blockNames_[i] = names.take(n);
         }
-        // 0 unvisited, 1 on the path, 2 done.
-        std::vector<int> mark(defs.size(), 0);
+        Nesting nesting{std::vector<int>(defs.size(), 0), std::vector<int>(defs.size(), 0)};
         cut_.assign(defs.size(), {});
         for (qsizetype i = 0; i < defs.size(); ++i)
-            if (mark[i] == 0) visit(i, mark);
+            if (nesting.mark[i] == 0) visit(i, nesting);
     }
-    void visit(qsizetype d, std::vector<int>& mark) {
+    struct Nesting {
+        std::vector<int> mark;   // 0 unvisited, 1 on the path, 2 done
+        std::vector<int> levels; // of definitions, the definition's own included, once done
+    };
+    // Keeps member j of def, an insertion of child (done), unless it nests too deeply.
+    void admit(qsizetype def, qsizetype j, qsizetype child, Nesting& n) {
+        if (n.levels[child] >= kMaxBlockTreeDepth)
+            cut_[def].insert(int32_t(j));
+        else
+            n.levels[def] = std::max(n.levels[def], n.levels[child] + 1);
+    }
+    void visit(qsizetype d, Nesting& n) {
         // An explicit stack: hostile files nest deeply.
         std::vector<std::pair<qsizetype, qsizetype>> stack{{d, 0}};
-        mark[d] = 1;
+        n.mark[d] = 1;
+        n.levels[d] = 1;
         while (!stack.empty()) {
             auto& [def, next] = stack.back();
             const auto& members = src_->EntBlockDef[def].mBlock;
             if (next >= members.size()) {
-                mark[def] = 2;
+                const qsizetype done = def;
+                n.mark[done] = 2;
                 stack.pop_back();
+                if (!stack.empty()) admit(stack.back().first, stack.back().second - 1, done, n);
                 continue;
             }
             const qsizetype j = next++;
             const qsizetype child = defByNumber_.value(members[j].nNumber, -1);
             if (child < 0) continue;
-            if (mark[child] == 1)
-                cut_[def].insert(j);
-            else if (mark[child] == 0) {
-                mark[child] = 1;
+            if (n.mark[child] == 1) {
+                cut_[def].insert(int32_t(j));
+            } else if (n.mark[child] == 2) {
+                admit(def, j, child, n);
+            } else {
+                n.mark[child] = 1;
+                n.levels[child] = 1;
                 stack.push_back({child, 0});
             }
         }
@@ -430,6 +478,17 @@ private:
 
     double scaleOf(const TEntJwwAttr& a) const { return doc_.JW.GroupScale(a.nGLayer); }
 
+    // Whether positions and lengths stay numbers in real millimetres: a finite one of paper
+    // millimetres can still overflow when multiplied by the scale.
+    bool placeable(std::initializer_list<double> lengths) const {
+        return std::ranges::all_of(lengths, [this](double v) { return std::isfinite(v * unit_); });
+    }
+    bool placeable(const Path& path) const {
+        return std::ranges::all_of(path, [this](const TDPoint& p) {
+            return placeable({p.X, p.Y});
+        });
+    }
+
     // --- Entities --------------------------------------------------------------------------
     // The pen width of a line, arc or point: its own when it has one, else its pen colour's.
     int widthOf(const TEntJwwAttr& a) const {
@@ -467,6 +526,7 @@ private:
 
     void lwpolyline(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                     const Path& p, bool closed, double width, const char* source) {
+        if (!placeable(p)) return;
         common(o, "LWPOLYLINE", owner, layer, a, Pen::Width, "AcDbPolyline");
         o.num(90, qsizetype(p.size()));
         o.num(70, closed ? 1 : 0);
@@ -495,6 +555,7 @@ private:
 
     void line(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwLine& e,
               int dim) {
+        if (!placeable({e.start_x, e.start_y, e.end_x, e.end_y})) return;
         if (zigzag(o, owner, layer, e.att, {{e.start_x, e.start_y}, {e.end_x, e.end_y}}, "line",
                    dim))
             return;
@@ -509,6 +570,15 @@ private:
         const bool full = e.bZenEnFlg != 0;
         const double sa = full ? 0 : e.radKaishiKaku;
         const double da = full ? 2 * std::numbers::pi : e.radEnkoKaku;
+        if (!placeable({e.start_x, e.start_y, r, r * k}) || !AllFinite({k, phi, sa, da})) return;
+        if (std::fabs(r) * std::max(1.0, std::fabs(k)) * unit_ < kNoSize) {
+            // The viewer draws an arc of no size as a dot at its centre; a DXF circle or
+            // ellipse of no size is invalid.
+            common(o, "POINT", owner, layer, e.att, Pen::Width, "AcDbPoint");
+            o.point(10, e.start_x, e.start_y);
+            sourceTag(o, "arc");
+            return;
+        }
         if (IsZigZag(att_, e.att.nPenStyle) &&
             zigzag(o, owner, layer, e.att,
                    EllipseChords(e.start_x, e.start_y, r, k, phi, sa, da, kArcChords), "arc", -1))
@@ -549,6 +619,7 @@ private:
     // A point is a POINT; a marker point adds its symbol's shapes, as parts of it.
     void ten(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwTen& e,
              int dim) {
+        if (!placeable({e.start_x, e.start_y})) return;
         common(o, "POINT", owner, layer, e.att, Pen::Width, "AcDbPoint");
         o.point(10, e.start_x, e.start_y);
         dimensionTag(o, dim);
@@ -562,6 +633,9 @@ private:
     void markerShape(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                      const MarkerShape& s) {
         using K = MarkerShape::Kind;
+        if (!placeable(s.points) || !placeable({s.centre.X, s.centre.Y, s.r}) ||
+            !AllFinite({s.a1, s.a2}))
+            return;
         switch (s.kind) {
         case K::Line:
             common(o, "LINE", owner, layer, a, Pen::Width, "AcDbLine");
@@ -610,6 +684,7 @@ private:
             image(o, owner, layer, e);
             return;
         }
+        if (!placeable({e.start_x, e.start_y, e.end_x, e.end_y})) return;
         const MojiArgs a = MojiArgsOf(e);
         const TextBase b = TextBaseOf(e.start_x, e.start_y, e.end_x, e.end_y, a.w, e.dKankaku);
         const double x1 = b.x, y1 = b.y, ang = b.ang;
@@ -659,11 +734,13 @@ private:
     // cell (characters). Jw_cad's height h is the character cell's, the font's em; a DXF
     // text's height is that of its capitals, which stand kCapHeight of the em. A full-width
     // character is one em wide, so the width factor w / h makes it w wide.
-    void textEntity(DxfOut& o, TextOut& out, const QString& s, TDPoint at, double ang, double h,
+    // False when the text has no place: a position, size or angle that is no number.
+    bool textEntity(DxfOut& o, TextOut& out, const QString& s, TDPoint at, double ang, double h,
                     double w, const QByteArray& style, bool centred, bool mirrored,
                     std::optional<uint32_t> colour = std::nullopt) {
-        common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
         const double em = std::max(std::fabs(h), 1e-4);
+        if (!placeable({at.X, at.Y, em}) || !AllFinite({ang, w})) return false;
+        common(o, "TEXT", out.owner, out.layer, *out.att, Pen::Colour, "AcDbText", colour);
         o.point(10, at.X, at.Y);
         o.length(40, em * kCapHeight);
         o.code(1, s);
@@ -677,6 +754,7 @@ private:
         o.num(73, centred ? 2 : 1);
         if (out.written++ > 0) sourceTag(o, "part");
         dimensionTag(o, out.dim);
+        return true;
     }
 
     // --- Solids ---
@@ -686,6 +764,9 @@ private:
     // as an outline.
     void solid(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwSolid& e) {
         const TEntJwwAttr& a = e.att;
+        if (!placeable({e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x, e.DPoint2_y,
+                        e.DPoint3_x, e.DPoint3_y}))
+            return;
         std::optional<uint32_t> col;
         if (a.nPenColor == kSolidOwnColor) {
             const uint32_t c = e.Color; // 0x00BBGGRR
@@ -718,6 +799,10 @@ private:
     // A solid HATCH over closed polylines; with two, the second is a hole (odd parity).
     void hatch(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwAttr& a,
                const std::vector<Path>& paths, std::optional<uint32_t> colour, const char* source) {
+        if (paths.empty() || !std::ranges::all_of(paths, [this](const Path& p) {
+                return p.size() >= 3 && placeable(p);
+            }))
+            return;
         common(o, "HATCH", owner, layer, a, Pen::Colour, "AcDbHatch", colour);
         o.point(10, 0, 0);
         o.real(210, 0);
@@ -753,18 +838,28 @@ private:
         int i1 = -1, i2 = -1, i3 = -1;
         const bool plain = ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
         const qsizetype def = imageDef(o, file);
-        if (def < 0 || !std::isfinite(w) || !std::isfinite(h) || std::fabs(w) < 1e-10) {
+        std::optional<ImagePlace> place;
+        if (def >= 0 && std::isfinite(w) && std::isfinite(h) && std::fabs(w) >= 1e-10) {
+            const ImageDef& d = imageDefs_[def];
+            place = plain ? PlainImagePlace(e.start_x, e.start_y, w, h, d.pw, d.ph)
+                          : CroppedImagePlace(e.start_x, e.start_y, w, h, drx, dry, drr, dan, d.pw,
+                                              d.ph);
+            if (!placeable({place->origin.X, place->origin.Y, place->u.X, place->u.Y, place->v.X,
+                            place->v.Y}) ||
+                !AllFinite({place->cropLeft, place->cropBottom, place->cropRight, place->cropTop}))
+                place.reset();
+        }
+        if (!place) {
             // Nothing the viewer would draw either; the element stays as its text, so that it
             // is not lost, marked as the image it names.
             TextOut out{owner, layer, &e.att, -1, 0};
-            textEntity(o, out, e.str, {e.start_x, e.start_y}, 0, 1, 1, styleOf(e), false, false);
-            sourceTag(o, "image");
+            if (textEntity(o, out, e.str, {e.start_x, e.start_y}, 0, 1, 1, styleOf(e), false,
+                           false))
+                sourceTag(o, "image");
             return;
         }
         const ImageDef& d = imageDefs_[def];
-        const ImagePlace p =
-            plain ? PlainImagePlace(e.start_x, e.start_y, w, h, d.pw, d.ph)
-                  : CroppedImagePlace(e.start_x, e.start_y, w, h, drx, dry, drr, dan, d.pw, d.ph);
+        const ImagePlace& p = *place;
         common(o, "IMAGE", owner, layer, e.att, Pen::Colour, "AcDbRasterImage");
         o.num(90, 0);
         o.point(10, p.origin.X, p.origin.Y);
@@ -897,6 +992,12 @@ private:
     void insert(DxfOut& o, const Handle& owner, const QByteArray& layer, const TEntJwwBlock& b) {
         const qsizetype d = defByNumber_.value(b.nNumber, -1);
         if (d < 0) return; // no definition has that number: nothing to insert
+        // An insertion at no scale draws its block as dots at one point, which no DXF reader
+        // accepts; one whose numbers are not numbers draws nothing.
+        if (!placeable({b.DPKijunTen_x, b.DPKijunTen_y}) ||
+            !AllFinite({b.dBairitsuX, b.dBairitsuY, b.radKaitenKaku}) || b.dBairitsuX == 0 ||
+            b.dBairitsuY == 0)
+            return;
         common(o, "INSERT", owner, layer, b.att, Pen::Colour, "AcDbBlockReference");
         o.code(2, blockNames_[d]);
         o.point(10, b.DPKijunTen_x, b.DPKijunTen_y);

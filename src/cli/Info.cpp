@@ -4,7 +4,9 @@
 #include "model/Summary.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace qelt::cli {
 namespace {
@@ -175,6 +177,32 @@ QJsonObject DrawingInfo(const JwDocument& doc, const QString& path, qint64 fileS
                     {"centreX", s.JwPaperCx},
                     {"centreY", s.JwPaperCy}};
     return info;
+}
+
+QByteArray JsonLine(const QJsonObject& object) {
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    out.reserve(json.size() + 1);
+    const auto escape = [&out](int code) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\u%04x", code);
+        out += hex;
+    };
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto b = static_cast<unsigned char>(json[i]);
+        const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+        if (b == 0x7F) {
+            escape(b);
+        } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // In UTF-8 the C1 controls are 0xC2 followed by their own code.
+            escape(next);
+            ++i;
+        } else {
+            out += char(b);
+        }
+    }
+    out += '\n';
+    return out;
 }
 
 } // namespace qelt::cli

@@ -6,11 +6,17 @@
 
 #include "model/JwDocument.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace qelt::cli {
 
 QJsonObject DrawingInfo(const JwDocument& doc, const QString& path, qint64 fileSize);
+
+// An object as one line of compact JSON, ending in a line break. Strings from a drawing may hold
+// any character: none reaches a terminal raw. Qt's writer escapes those below U+0020; DEL and
+// the C1 controls U+0080–U+009F, which some terminals obey as well, are escaped here (\u00XX).
+QByteArray JsonLine(const QJsonObject& object);
 
 } // namespace qelt::cli

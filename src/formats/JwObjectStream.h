@@ -78,8 +78,8 @@ TEntJwwAttr ReadAttr(ByteCursor& in, int32_t version);
 
 // How the strings of entities and block names are read.
 enum class JwStringMode {
-    Clean, // JWW: control characters removed
-    Keep,  // JWS: kept as stored
+    Clean, // control characters removed (JWW and JWS)
+    Keep,  // kept as stored
 };
 
 // Reads the main entity list and the block definitions of one file. Errors that end the

@@ -76,9 +76,10 @@ bool TJwsData::FileInBytes(QByteArrayView bytes) {
         cutShort_ = in.cutShort();
         return false;
     }
-    // Figures keep the control characters of their strings; there is no image list after the
-    // block definitions, whatever the version.
-    const JwStreamResult r = ReadEntityStream(in, Enthd.jwVer, JwStringMode::Keep, MojiEncode,
+    // Strings lose their control characters as a drawing's do: no text or block name of a
+    // figure carries a line break or an escape sequence on to what shows or exports it. There is
+    // no image list after the block definitions, whatever the version.
+    const JwStreamResult r = ReadEntityStream(in, Enthd.jwVer, JwStringMode::Clean, MojiEncode,
                                               *this, Enthd.n1, Enthd.n2);
     readEnd_ = r.endOffset;
     skippedTags_ = r.skippedTags;

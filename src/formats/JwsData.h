@@ -2,7 +2,7 @@
 // TJwsData: one JWS figure (Jw_cad for Windows, ".jws", versions 230–700) — a drawing fragment
 // meant to be placed into drawings. A fixed 452-byte header is followed by the same object
 // stream as a JWW drawing (main entity list, then block definitions). A figure has no attribute
-// tables and no embedded images; its strings keep their control characters.
+// tables and no embedded images; its strings lose their control characters, as a drawing's do.
 
 #include "formats/FileCheck.h"
 #include "formats/JwObjectStream.h"

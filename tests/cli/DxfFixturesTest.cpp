@@ -136,6 +136,46 @@ TEST_F(DxfFixtures, NestedMirroredBlocksKeepTheirMirroringAndLandWhereTheModelPu
     ExpectAt(lines[1]["end"], 90, 90, "second line's end");
 }
 
+// DXF block names are unique regardless of case: a taken name gets its first free suffix "_2",
+// "_3", …, also when an earlier name took that suffix literally; an empty name becomes
+// "JW_BLOCK", forbidden characters (the "*" of DXF's own blocks too) "_". Each definition is
+// inserted once, in order.
+TEST_F(DxfFixtures, SameNamedBlocksTakeTheirFirstFreeSuffix) {
+    const struct {
+        const char* stored;
+        const char* written;
+    } rows[] = {
+        {"b", "b"},                 // the first of its name
+        {"B", "B_2"},               // "b" folded
+        {"b_2", "b_2_2"},           // "_2" was taken by "B_2"
+        {"b", "b_3"},               // "b" goes on from its last suffix
+        {"", "JW_BLOCK"},           // no name
+        {"*U", "_U"},               // DXF's own blocks start with "*"
+        {"a<b", "a_b"},             // a forbidden character
+        {"JW_BLOCK", "JW_BLOCK_2"}, // the stand-in's own name, taken already
+    };
+    testing::JwwFixture f;
+    uint32_t number = 1;
+    for (const auto& row : rows) {
+        TEntJwwBlockDef def;
+        def.nNumber = number;
+        def.strName = QString::fromUtf8(row.stored);
+        testing::AddMember(def, TEntJwwLine{Attr(), 0, 0, 10, 0});
+        f.lists.EntBlockDef.append(def);
+        testing::AddEntity(f.lists, testing::Insert(number, number, 0));
+        ++number;
+    }
+    f.lists.EntBlockDefN = static_cast<int32_t>(f.lists.EntBlockDef.size());
+    const QJsonObject d = Exported(dir, QStringLiteral("names.jww"), testing::BuildJww(f));
+    const QList<QJsonObject> inserts = OfType(d["top"].toArray(), QStringLiteral("INSERT"));
+    ASSERT_EQ(inserts.size(), qsizetype(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(inserts[qsizetype(i)]["name"].toString().toStdString(), rows[i].written);
+        EXPECT_TRUE(d["blocks"].toObject().contains(QString::fromUtf8(rows[i].written)))
+            << rows[i].written;
+    }
+}
+
 // Line type 11 is a zig-zag of amplitude 0.3 over 32 elements of 0.6 with the sides
 // "22002200202200202022002200202020" ("2" left, "0" right). One period from (0, 0) to
 // (19.2, 0) gives one vertex per element, the last on the line's end. A square marker (code

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,60 @@ TEST(ConvertSummary, DosFigure) {
                                                     "文字要素の数：0",
                                                     "　点要素の数：1"};
     EXPECT_EQ(SummaryOf(dir.filePath("chair.jwk")), expected);
+}
+
+// Where output bytes hold a control character raw: a byte below 0x20 other than the line feeds
+// that end lines, DEL, or a C1 control (U+0080–U+009F, 0xC2 0x80–0x9F in UTF-8). -1 when none.
+qsizetype RawControlAt(const QByteArray& out) {
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
+        if ((b < 0x20 && b != '\n') || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F))
+            return i;
+    }
+    return -1;
+}
+
+// A drawing's memo keeps its control characters, and a text or block name keeps a C1 control
+// (the readers drop only those below U+0020): none reaches a terminal. The summary shows U+FFFD
+// in their place; --info and --texts escape them, so the JSON reads back as stored.
+TEST(ConvertSummary, ControlCharactersReachNoTerminal) {
+    QTemporaryDir dir;
+    const QString memo = QStringLiteral("memo\x1b[2J") + QChar(0x07) + QStringLiteral("end");
+    const QString c1 = QString(QChar(0x9B));
+    testing::JwwFixture f(700);
+    f.strings = testing::StrForm::Utf16;
+    f.header.hd.strMemo = memo;
+    testing::AddEntity(f.lists, testing::SampleMoji(1, "文字" + c1 + "2J"));
+    testing::AddEntity(f.lists, testing::SampleBlock(1, 7));
+    TEntJwwBlockDef def;
+    def.nNumber = 7;
+    def.strName = "部品" + c1 + "31m";
+    testing::AddMember(def, testing::SampleLine(3));
+    f.lists.EntBlockDef.append(def);
+    f.lists.EntBlockDefN = 1;
+    const QString path = WriteFile(dir, "codes.jww", testing::BuildJww(f));
+
+    const Outcome summary = Convert({QStringLiteral("--summary"), path});
+    ASSERT_EQ(summary.status, 0) << summary.err.toStdString();
+    EXPECT_EQ(RawControlAt(summary.out), -1) << summary.out.toStdString();
+    const QStringList lines = summary.outText().split('\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("図面メモ　　　：memo\uFFFD[2J\uFFFDend")))
+        << summary.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ブロック名：部品\uFFFD31m")))
+        << summary.out.toStdString();
+
+    const Outcome json = Convert({QStringLiteral("--info"), QStringLiteral("--texts"), path});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_EQ(RawControlAt(json.out), -1) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains(R"(memo\u001b[2J\u0007end)")) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains(R"(\u009b31m)")) << json.out.toStdString();
+    const QList<QByteArray> objects = json.out.trimmed().split('\n');
+    ASSERT_EQ(objects.size(), 2); // the drawing's facts, its one text
+    const QJsonObject info = QJsonDocument::fromJson(objects[0]).object();
+    EXPECT_EQ(info["memo"].toArray().first().toString(), memo);
+    EXPECT_EQ(info["blocks"]["definitions"][0]["name"].toString(), def.strName);
+    EXPECT_EQ(QJsonDocument::fromJson(objects[1]).object()["text"].toString(), "文字" + c1 + "2J");
 }
 
 TEST(ConvertSummary, AFileThatCannotBeOpenedGetsOnlyItsFileLines) {

@@ -5,7 +5,8 @@ the block definitions and insertions as written, and the entities each kind come
 every insertion is expanded (what a viewer of the drawing sees; "insertions" counts the
 insertions reached so, nested ones included). An entity tagged with the application data
 QELT_SOURCE counts as the element it names ("line", "arc", "solid", "image"); one tagged "part" is a
-further piece of the element before it and is not counted."""
+further piece of the element before it and is not counted. A file ezdxf cannot read or audit
+at all gets a line with one error and the reason."""
 import json
 import sys
 
@@ -57,6 +58,16 @@ def check(path):
                       "version": doc.dxfversion, **counts}, ensure_ascii=False))
 
 
+def check_or_report(path):
+    """Checks one file; a file ezdxf cannot read or audit at all is one error, with the reason."""
+    try:
+        check(path)
+    except Exception as e:  # the reader's and the auditor's failures alike
+        print(json.dumps({"file": path, "errors": 1, "fixes": 0,
+                          "messages": [f"unreadable: {type(e).__name__}: {str(e)[:200]}"]},
+                         ensure_ascii=False))
+
+
 if __name__ == "__main__":
     for p in sys.argv[1:]:
-        check(p)
+        check_or_report(p)

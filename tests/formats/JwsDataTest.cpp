@@ -1,5 +1,5 @@
-// JWS figures: the fixed header, the shared object stream with strings kept as stored, and the
-// real figures of Jw_cad's library.
+// JWS figures: the fixed header, the shared object stream with strings cleaned as a drawing's,
+// and the real figures of Jw_cad's library.
 
 #include "formats/JwsData.h"
 #include "formats/JwwData.h"
@@ -135,19 +135,51 @@ TEST(JwsData, Version300UsesTheOldAttributeLayout) {
     EXPECT_EQ(RecordHex(d.EntLine[0]), RecordHex(expected));
 }
 
-TEST(JwsData, StringsKeepControlCharactersThatDrawingsLose) {
-    const QString withTab = QStringLiteral("A\tB");
-    JwsFixture fig;
-    AddEntity(fig.lists, SampleMoji(1, withTab));
-    TJwsData jws;
-    ASSERT_TRUE(jws.FileInBytes(BuildJws(fig)));
-    EXPECT_EQ(jws.EntMoji.value(0).str, withTab);
+// A figure's strings lose their control characters as a drawing's do: texts, font names,
+// dimension texts and block names, in single-byte and UTF-16 strings. Jw_cad's own "^" codes
+// are printable characters and stay for the text renderer.
+TEST(JwsData, StringsLoseControlCharactersAsDrawingsDo) {
+    const struct {
+        QString stored;
+        QString read;
+    } rows[] = {
+        {"A\tB", "AB"},                                 // a tab
+        {"x\r\n0\r\nLINE\r\n8\r\nEVIL", "x0LINE8EVIL"}, // line breaks that spell a DXF group
+        {"\x1b]0;title\x07\x1b[2J", "]0;title[2J"},     // terminal escape sequences
+        {"^uA^dB^!", "^uA^dB^!"},                       // Jw_cad's own codes stay
+    };
+    for (const StrForm form : {StrForm::Auto, StrForm::Utf16}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.read.toStdString());
+            JwsFixture fig;
+            fig.strings = form;
+            TEntJwwMoji text = SampleMoji(1, row.stored);
+            text.strFontName = row.stored;
+            AddEntity(fig.lists, text);
+            TEntJwwSunpo dim = SampleSunpo(2);
+            dim.Moji.str = row.stored;
+            AddEntity(fig.lists, dim);
+            TEntJwwBlockDef def;
+            def.nNumber = 1;
+            def.strName = row.stored;
+            AddMember(def, SampleMoji(3, row.stored));
+            fig.lists.EntBlockDef = {def};
+            fig.lists.EntBlockDefN = 1;
+            AddEntity(fig.lists, SampleBlock(4, 1));
 
-    JwwFixture drawing;
-    AddEntity(drawing.lists, SampleMoji(1, withTab));
-    TJwwData jww;
-    ASSERT_TRUE(jww.FileInBytes(BuildJww(drawing)));
-    EXPECT_EQ(jww.EntMoji.value(0).str, "AB");
+            TJwsData jws;
+            ASSERT_TRUE(jws.FileInBytes(BuildJws(fig)));
+            ASSERT_EQ(jws.EntMojiN, 1);
+            EXPECT_EQ(jws.EntMoji[0].str, row.read);
+            EXPECT_EQ(jws.EntMoji[0].strFontName, row.read);
+            ASSERT_EQ(jws.EntSunpoN, 1);
+            EXPECT_EQ(jws.EntSunpo[0].Moji.str, row.read);
+            ASSERT_EQ(jws.EntBlockDef.size(), 1);
+            EXPECT_EQ(jws.EntBlockDef[0].strName, row.read);
+            ASSERT_EQ(jws.EntBlockDef[0].mMoji.size(), 1);
+            EXPECT_EQ(jws.EntBlockDef[0].mMoji[0].str, row.read);
+        }
+    }
 }
 
 TEST(JwsData, StreamCutInTheMainListKeepsWhatWasRead) {

@@ -441,7 +441,7 @@ TEST(JwwStream, TextSizesThatAreNoNumbersAreRepairedEverywhere) {
     EXPECT_EQ(d.EntSunpo[0].Moji.dKankaku, 0);
 }
 
-// JWW strings lose control characters; the JWS reader keeps them through the same stream.
+// The string mode decides whether strings lose their control characters.
 TEST(JwwStream, StringModeDecidesOverControlCharacters) {
     TEntJwwMoji m = testing::SampleMoji(1, QStringLiteral("a\tb\r\nc"));
     LeWriter w;
@@ -454,8 +454,8 @@ TEST(JwwStream, StringModeDecidesOverControlCharacters) {
         QString expected;
     };
     const Row rows[] = {
-        {JwStringMode::Clean, QStringLiteral("abc")},      // JWW
-        {JwStringMode::Keep, QStringLiteral("a\tb\r\nc")}, // JWS
+        {JwStringMode::Clean, QStringLiteral("abc")},      // the readers' mode
+        {JwStringMode::Keep, QStringLiteral("a\tb\r\nc")}, // as stored
     };
     for (const Row& row : rows) {
         ByteCursor in(w.bytes);
