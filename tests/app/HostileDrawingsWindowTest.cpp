@@ -1,11 +1,13 @@
-// Every hostile drawing of the shared catalogue opened in the window in turn, as a user
-// clicking through a folder of them would: each answers within a bound, in bounded memory, and
-// one that fails leaves the last good drawing on screen, under its title.
+// Every hostile drawing of the shared catalogue, then every poisoned drawing, opened in the
+// window in turn, as a user clicking through a folder of them would: each answers within a
+// bound, in bounded memory, and one that fails leaves the last good drawing on screen, under
+// its title.
 
 #include "AppFixture.h"
 #include "app/MainWindow.h"
 #include "support/HostileDrawings.h"
 #include "support/JwwWriter.h"
+#include "support/PoisonedDrawings.h"
 #include "view/JwPanel.h"
 
 #include <QFileInfo>
@@ -66,6 +68,16 @@ TEST_F(HostileDrawingsWindowTest, EachOpensInTurnAndAFailureKeepsTheLastGoodDraw
         if (!ok) {
             EXPECT_FALSE(w.StatusText().isEmpty());
         }
+    }
+
+    // The drawings full of numbers that are no numbers, degenerate shapes and hostile strings
+    // all open, each replacing the last.
+    for (const hostile::PoisonedFile& d : hostile::PoisonedDrawings()) {
+        SCOPED_TRACE(d.name.toStdString());
+        const QString path = Files() + d.name;
+        WriteFile(path, d.bytes);
+        EXPECT_TRUE(open(path));
+        EXPECT_FALSE(w.JWP->Picture().isNull());
     }
 
     rusage usage{};
