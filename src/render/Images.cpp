@@ -74,29 +74,66 @@ bool TGraph::sizeOfFound(const QString& path, double& ix, double& iy) {
     ix = 100;
     iy = 100;
     if (path.isEmpty()) return false;
-    const auto image = images_->get(path);
-    if (!image) return false;
-    ix = image->width();
-    iy = image->height();
+    const QSize size = images_->naturalSize(path);
+    if (size.isEmpty()) return false;
+    ix = size.width();
+    iy = size.height();
     return true;
 }
 
-bool TGraph::imageSizes(double w, double h, const QString& path, double& pw, double& ph) {
+std::optional<QSize> TGraph::imageSizes(double w, double h, const QString& path,
+                                        const QString& fn) {
     const double scale = V_.ViewScale;
-    if (!std::isfinite(w) || !std::isfinite(h)) return false;
-    if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels) return false;
-    double ix = 0, iy = 0;
-    if (!sizeOfFound(path, ix, iy) || ix < 1e-10 || iy < 1e-10) return false;
-    pw = std::nearbyint(ix);
-    ph = std::nearbyint(iy);
-    return true;
+    if (!std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
+    if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels)
+        return std::nullopt;
+    const QSize size = images_->naturalSize(path);
+    if (size.isEmpty()) {
+        images_->noteFailure(fn);
+        return std::nullopt;
+    }
+    return size;
+}
+
+double TGraph::devicePixelsPerCanvasPixel() const {
+    const Affine t = C.transform();
+    return std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21)) * C.pixelRatio();
+}
+
+void TGraph::drawPicture(const QString& path, const QString& fn, const QRectF& src,
+                         const QRectF& dst) {
+    // A crop's numbers come from the file: only the part of it within the picture is decoded.
+    for (double v : {src.x(), src.y(), src.width(), src.height()})
+        if (!std::isfinite(v)) return;
+    const QRectF within = QRectF(QPointF(), QSizeF(images_->naturalSize(path))).intersected(src);
+    if (within.isEmpty()) return;
+    const QRect part = within.toAlignedRect();
+    // As many device pixels across the part's longer side as the canvas gives it.
+    const double across =
+        std::max(std::fabs(dst.width()) / src.width(), std::fabs(dst.height()) / src.height()) *
+        std::max(part.width(), part.height()) * devicePixelsPerCanvasPixel();
+    const ImageCache::Picture picture = images_->get(path, part, across);
+    if (!picture.image) {
+        images_->noteFailure(fn);
+        return;
+    }
+    // The same part of the picture in the decoded image's pixels.
+    const double kx = double(picture.image->width()) / picture.region.width();
+    const double ky = double(picture.image->height()) / picture.region.height();
+    const QRectF decoded((src.x() - picture.region.x()) * kx, (src.y() - picture.region.y()) * ky,
+                         src.width() * kx, src.height() * ky);
+    C.drawImage(*picture.image, decoded, dst);
 }
 
 int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QString& fn) {
     const QString path = imagePath(fn);
-    if (path.isEmpty()) return kDrawNothing;
-    double pw = 0, ph = 0;
-    if (!imageSizes(x2 - x1, y2 - y1, path, pw, ph)) return kDrawNothing;
+    if (path.isEmpty()) {
+        images_->noteFailure(fn);
+        return kDrawNothing;
+    }
+    const std::optional<QSize> size = imageSizes(x2 - x1, y2 - y1, path, fn);
+    if (!size) return kDrawNothing;
+    const double pw = size->width(), ph = size->height();
 
     double left = std::min(x1, x2), right = std::max(x1, x2);
     double bottom = std::min(y1, y2), top = std::max(y1, y2);
@@ -129,9 +166,7 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
     GLTransPt(left, bottom, sx1, sy1);
     GLTransPt(right, top, sx2, sy2);
     if (std::fabs(sx2 - sx1) > 4 && std::fabs(sy2 - sy1) > 4) {
-        if (const auto image = images_->get(path)) {
-            C.drawImage(*image, QRectF(0, 0, pw, ph), QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
-        }
+        drawPicture(path, fn, QRectF(0, 0, pw, ph), QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
     } else {
         Stroke s = C.stroke();
         s.color = kOutlineBlue;
@@ -144,11 +179,15 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
 int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, double dry, double drr,
                      double dan, const QString& fn) {
     const QString path = imagePath(fn);
-    if (path.isEmpty()) return kDrawNothing;
+    if (path.isEmpty()) {
+        images_->noteFailure(fn);
+        return kDrawNothing;
+    }
     const double bw = std::fabs(x2 - x1);
     const double bh = std::fabs(y2 - y1);
-    double pw = 0, ph = 0;
-    if (!imageSizes(bw, bh, path, pw, ph)) return kDrawNothing;
+    const std::optional<QSize> size = imageSizes(bw, bh, path, fn);
+    if (!size) return kDrawNothing;
+    const double pw = size->width(), ph = size->height();
     const double k = bh / bw;
     double left = std::min(x1, x2), bottom = std::min(y1, y2);
     // The outline of a tiny image is drawn through the view rotation again, so it starts from
@@ -191,17 +230,15 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
     GLTransPt(left, bottom, sx1, sy1);
     GLTransPt(right, top, sx2, sy2);
     if (std::fabs(sx2 - sx1) > 4 && std::fabs(sy2 - sy1) > 4) {
-        const auto image = images_->get(path);
-        if (!image) return code;
         const QRectF dst(QPointF(sx1, sy2), QPointF(sx2, sy1));
         if (std::fabs(dan) > 1e-12 && std::fabs(std::fabs(dan) - 360) > 1e-12) {
             C.save();
             C.concatTransform(Affine::translate(-sx1, -sy1) * Affine::rotate(-dan * kDegToRad) *
                               Affine::translate(sx1, sy1));
-            C.drawImage(*image, src, dst);
+            drawPicture(path, fn, src, dst);
             C.restore();
         } else {
-            C.drawImage(*image, src, dst);
+            drawPicture(path, fn, src, dst);
         }
     } else {
         Stroke s = C.stroke();
