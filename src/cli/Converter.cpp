@@ -5,6 +5,7 @@
 #include "model/JwConvertParts.h"
 #include "model/JwDocument.h"
 #include "model/Summary.h"
+#include "render/ImageCache.h"
 #include "render/TextVars.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
@@ -37,6 +38,14 @@ QString ReportText(const QString& file, const QString& message) {
 
 void Note(DrawingOutput& o, const QString& file, const QString& message) {
     o.err += ReportText(file, message).toUtf8();
+}
+
+// One line for each picture of the drawing that could not be shown.
+void NoteMissingPictures(DrawingOutput& o, const QString& drawing, const ImageCache& images) {
+    for (const QString& name : images.failures())
+        Note(o, drawing, QStringLiteral("picture not shown: ") + name);
+    if (const int more = images.unnamedFailures(); more > 0)
+        Note(o, drawing, QStringLiteral("%1 more pictures not shown").arg(more));
 }
 
 // The file's entry in its folder's listing, as the viewer's file list shows it.
@@ -239,10 +248,12 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
                      .toJson(QJsonDocument::Compact) +
                  '\n';
     if (options_.texts) PrintTexts(o, doc, path);
+    ImageCache images; // one drawing's pictures, shared by its formats
     for (Format format : options_.formats) {
         const QString target = targetFor(path, format);
-        if (!write(doc, format, index, target, o)) status = kFailure;
+        if (!write(doc, format, index, target, images, o)) status = kFailure;
     }
+    NoteMissingPictures(o, path, images);
     return status;
 }
 
@@ -253,7 +264,7 @@ QString Converter::targetFor(const QString& drawing, Format format) const {
 }
 
 bool Converter::write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
-                      DrawingOutput& o) {
+                      ImageCache& images, DrawingOutput& o) {
     const QString& drawing = options_.drawings[index];
     QFile out;
     const bool toStdout = target == QLatin1String("-");
@@ -277,8 +288,8 @@ bool Converter::write(const JwDocument& doc, Format format, qsizetype index, con
             return false;
         }
     }
-    QString error =
-        WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName(), options_.color);
+    QString error = WritePicture(doc, format, out, options_.png, QFileInfo(drawing).fileName(),
+                                 options_.color, &images);
     out.close();
     if (error.isEmpty() && out.error() != QFileDevice::NoError) error = out.errorString();
     if (error.isEmpty()) return true;

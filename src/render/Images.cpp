@@ -17,6 +17,12 @@ namespace {
 constexpr double kMaxBoxPixels = 1'000'000;
 constexpr uint32_t kOutlineBlue = 0xFF0000FF;
 constexpr double kDegToRad = std::numbers::pi / 180;
+// A picture decoded whole would hold more than this many times the canvas's pixels: only the
+// part that shows is decoded.
+constexpr double kMaxOffCanvas = 4;
+// The part that shows is widened to a grid of this many cells across the picture, so that a
+// small pan finds it decoded already.
+constexpr int kShownGrid = 8;
 
 bool knownImageKind(const QString& fn) {
     static const QStringList kinds = {".bmp", ".png", ".tif", ".tiff", ".jpg", ".jpeg", ".gif"};
@@ -57,6 +63,60 @@ void boxCodes(double ws, double hs, double tan, double crs, int& code) {
     } else {
         code = kDrawLarge;
     }
+}
+
+// The piece of part (natural pixels) that needs decoding for src drawn into dst on a canvas of
+// width × height pixels: all of it, unless decoded at kept of its size it would hold many times
+// the canvas's pixels; then what shows on the canvas, widened to a grid of eighths of the
+// picture. Empty when none of it shows.
+QRect ShownPart(const QRect& part, const QRectF& src, const QRectF& dst, double kept,
+                const Canvas& C, double width, double height) {
+    const double canvasPixels = width * height * C.pixelRatio() * C.pixelRatio();
+    const double decodedPixels = double(part.width()) * part.height() * kept * kept;
+    if (decodedPixels <= kMaxOffCanvas * canvasPixels) return part;
+    // The canvas's corners taken back through its transform to where dst lies.
+    const Affine t = C.transform();
+    const double det = t.m11 * t.m22 - t.m12 * t.m21;
+    if (!(std::fabs(det) > 1e-12)) return part;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const QPointF c :
+         {QPointF(0, 0), QPointF(width, 0), QPointF(0, height), QPointF(width, height)}) {
+        const double x = c.x() - t.dx, y = c.y() - t.dy;
+        const double u = (t.m22 * x - t.m21 * y) / det, v = (t.m11 * y - t.m12 * x) / det;
+        left = std::min(left, u);
+        right = std::max(right, u);
+        top = std::min(top, v);
+        bottom = std::max(bottom, v);
+    }
+    const QRectF box = dst.normalized();
+    const QRectF shown = QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(box);
+    if (shown.isEmpty()) return {};
+    // The same rectangle in the picture's pixels, widened to the grid.
+    const auto toSrcX = [&](double x) {
+        return src.x() + (x - box.x()) / box.width() * src.width();
+    };
+    const auto toSrcY = [&](double y) {
+        return src.y() + (y - box.y()) / box.height() * src.height();
+    };
+    const double cell = std::ceil(double(std::max(part.width(), part.height())) / kShownGrid);
+    const auto down = [cell](double v, int origin) {
+        return origin + int(std::floor((v - origin) / cell) * cell);
+    };
+    const auto up = [cell](double v, int origin) {
+        return origin + int(std::ceil((v - origin) / cell) * cell);
+    };
+    const double x1 =
+        std::clamp(toSrcX(shown.left()), double(part.left()), double(part.right() + 1));
+    const double x2 =
+        std::clamp(toSrcX(shown.right()), double(part.left()), double(part.right() + 1));
+    const double y1 =
+        std::clamp(toSrcY(shown.top()), double(part.top()), double(part.bottom() + 1));
+    const double y2 =
+        std::clamp(toSrcY(shown.bottom()), double(part.top()), double(part.bottom() + 1));
+    const QRect grid(
+        QPoint(down(std::min(x1, x2), part.x()), down(std::min(y1, y2), part.y())),
+        QPoint(up(std::max(x1, x2), part.x()) - 1, up(std::max(y1, y2), part.y()) - 1));
+    return grid.intersected(part);
 }
 
 } // namespace
@@ -107,11 +167,14 @@ void TGraph::drawPicture(const QString& path, const QString& fn, const QRectF& s
         if (!std::isfinite(v)) return;
     const QRectF within = QRectF(QPointF(), QSizeF(images_->naturalSize(path))).intersected(src);
     if (within.isEmpty()) return;
-    const QRect part = within.toAlignedRect();
-    // As many device pixels across the part's longer side as the canvas gives it.
-    const double across =
+    // Device pixels per pixel of the picture: as many as the canvas gives it.
+    const double perPixel =
         std::max(std::fabs(dst.width()) / src.width(), std::fabs(dst.height()) / src.height()) *
-        std::max(part.width(), part.height()) * devicePixelsPerCanvasPixel();
+        devicePixelsPerCanvasPixel();
+    const QRect part = ShownPart(within.toAlignedRect(), src, dst, std::min(perPixel, 1.0), C,
+                                 V_.ViewWidthPx, V_.ViewHeightPx);
+    if (part.isEmpty()) return;
+    const double across = perPixel * std::max(part.width(), part.height());
     const ImageCache::Picture picture = images_->get(path, part, across);
     if (!picture.image) {
         images_->noteFailure(fn);
@@ -122,7 +185,20 @@ void TGraph::drawPicture(const QString& path, const QString& fn, const QRectF& s
     const double ky = double(picture.image->height()) / picture.region.height();
     const QRectF decoded((src.x() - picture.region.x()) * kx, (src.y() - picture.region.y()) * ky,
                          src.width() * kx, src.height() * ky);
-    C.drawImage(*picture.image, decoded, dst);
+    const QRectF held = decoded.intersected(QRectF(picture.image->rect()));
+    if (held == decoded) {
+        C.drawImage(*picture.image, decoded, dst);
+        return;
+    }
+    // Part of the source lies outside what was decoded (a crop past the picture's edge, or only
+    // the part on the canvas decoded): dst shrinks with it, so every backend gets a source
+    // within the image.
+    if (held.isEmpty()) return;
+    const double sx = dst.width() / decoded.width(), sy = dst.height() / decoded.height();
+    C.drawImage(*picture.image, held,
+                QRectF(dst.x() + (held.x() - decoded.x()) * sx,
+                       dst.y() + (held.y() - decoded.y()) * sy, held.width() * sx,
+                       held.height() * sy));
 }
 
 int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QString& fn) {

@@ -252,7 +252,7 @@ TEST_F(ImageTest, PicturesAreDecodedAtTheSizeTheyAreDrawn) {
         SCOPED_TRACE(c.width * c.scale * c.ratio);
         rc.reset();
         rc.setPixelRatio(c.ratio);
-        SetView(c.scale);
+        SetView(c.scale, 2000, 1000); // a canvas as large as the picture: all of it is decoded
         gi.GLImage(0, 0, c.width, 1, 1, big);
         const auto images = Images();
         ASSERT_EQ(images.size(), 1u);
@@ -291,6 +291,30 @@ TEST_F(ImageTest, CropIsDecodedAloneAtItsSize) {
     for (const QPoint p : {QPoint(101, 11), QPoint(120, 30), QPoint(138, 48)})
         EXPECT_EQ(target.pixel(p), qRgb(255, 0, 0)) << p.x() << "," << p.y();
     EXPECT_EQ(cache.bytesHeld(), 256 * 256 * 4); // 1000 × 1000 crop drawn 40 px wide
+}
+
+// Zoomed far into a picture, only the piece on the canvas is decoded (on a grid of eighths of
+// the picture), and it lands where the whole picture would.
+TEST_F(ImageTest, ZoomedFarInOnlyThePieceOnTheCanvasIsDecoded) {
+    const QString path = dir.filePath("quarters.png");
+    ASSERT_TRUE(Quarters(2000, 2000).save(path));
+    SetView(100); // the canvas shows x from -1 to 1 mm, y from -0.5 to 0.5 mm
+    QImage target(200, 100, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        QPainterCanvas canvas(&target);
+        TGraph g(canvas, st, st.JwAtt, vp, &cache);
+        // 100 mm square about the origin: 10000 px on screen, the quarters meeting mid-canvas.
+        EXPECT_EQ(g.GLImage(-50, -50, 50, 50, 0, path), 3);
+        canvas.end();
+    }
+    EXPECT_EQ(target.pixel(150, 75), qRgb(255, 0, 0)); // lower right
+    EXPECT_EQ(target.pixel(50, 75), qRgb(0, 255, 0));
+    EXPECT_EQ(target.pixel(150, 25), qRgb(0, 255, 0));
+    EXPECT_EQ(target.pixel(50, 25), qRgb(0, 255, 0));
+    // The canvas shows pixels 980–1020 across and 990–1010 down: the cells from 750 to 1250,
+    // at their own size.
+    EXPECT_EQ(cache.bytesHeld(), 500 * 500 * 4);
 }
 
 TEST_F(ImageTest, CacheKeepsTheRecentlyUsedWithinItsBudget) {
