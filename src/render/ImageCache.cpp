@@ -12,9 +12,9 @@ namespace qelt {
 
 namespace {
 
-// Pictures up to this many pixels on their longer side are always decoded whole: one costs at
-// most 256 KB, and a small picture (a logo, a stamp) is then drawn from its own pixels at any
-// zoom, as it was made.
+// Pictures up to this many pixels on their longer side are always decoded whole, crops
+// included: one costs at most 256 KB, and a small picture (a logo, a stamp) is then drawn from
+// all its own pixels at any zoom, as it was made.
 constexpr int kWholeUpTo = 256;
 // Qt refuses to allocate an image above this many megabytes while decoding: a header that
 // claims an absurd size is answered with an error, not with all the machine's memory.
@@ -126,7 +126,10 @@ ImageCache::Picture ImageCache::get(const QString& path, const QRect& region, do
     const QFileInfo info(path);
     const FileId id{info.size(), info.lastModified()};
     const QRect whole(QPoint(), natural);
-    const QRect part = region.isEmpty() ? whole : region.intersected(whole);
+    // A small picture is decoded whole for a crop too: the crop's edges are then smoothed with
+    // the pixels beyond them, as when the picture was drawn from all its pixels.
+    const bool small = std::max(natural.width(), natural.height()) <= kWholeUpTo;
+    const QRect part = region.isEmpty() || small ? whole : region.intersected(whole);
     if (part.isEmpty()) return {};
     const QSize decoded = DecodedSize(part.size(), pixels, budget_);
     const QString key = EntryKey(info.absoluteFilePath(), id, part, decoded);

@@ -51,9 +51,10 @@ public:
         std::shared_ptr<const QImage> image; // null when it cannot be decoded
         QRect region;                        // the part of the natural picture it holds
     };
-    // The region (natural pixels; clipped to the picture, an empty one meaning the whole of it)
-    // decoded with about pixels device pixels across its longer side: never more than the
-    // region has, never so many that it would not fit in the budget.
+    // The region (natural pixels; clipped to the picture, an empty one meaning the whole of it;
+    // the whole of a picture of up to 256 pixels) decoded with about pixels device pixels
+    // across its longer side: never more than the region has, never so many that it would not
+    // fit in the budget.
     Picture get(const QString& path, const QRect& region, double pixels);
 
     // Names a picture that could not be shown: its file name, without folders or control

@@ -140,9 +140,9 @@ TEST_F(ImageTest, CropOfTheLowerRightQuarter) {
     EXPECT_EQ(gi.GLImage2(0, 0, 10, 10, 0.5, 0, 0.5, 0, square), 1);
     const auto images = Images();
     ASSERT_EQ(images.size(), 1u);
-    // Only the crop is decoded: the picture handed over is the quarter, all of it.
-    EXPECT_EQ(images[0].imageSize, QSize(100, 100));
-    EXPECT_EQ(images[0].src, QRectF(0, 0, 100, 100));
+    // A picture this small is decoded whole, crops included.
+    EXPECT_EQ(images[0].imageSize, QSize(200, 200));
+    EXPECT_EQ(images[0].src, QRectF(100, 100, 100, 100));
     EXPECT_EQ(images[0].dst, QRectF(100, 40, 10, 10));
     EXPECT_EQ(images[0].transform, Affine{});
 
