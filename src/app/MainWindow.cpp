@@ -142,6 +142,10 @@ void TForm1::BuildDrawingTab() {
     JWP->SetTempFolder(folders_->ProcessFolder());
     column->addWidget(JWP, 1);
     connect(JWP, &TJwPanel::opened, this, &TForm1::Opened);
+    connect(JWP, &TJwPanel::picturesMissing, this, [this](const QStringList& names) {
+        if (!names.isEmpty())
+            ShowStatus(QStringLiteral("Pictures not shown: ") + names.join(u", "));
+    });
     PrintBar = new TPrintBar(ToolBar1, JWP, userFolder_);
     tools->addWidget(PrintBar);
     connect(PrintBar, &TPrintBar::message, this, &TForm1::ShowStatus);

@@ -6,6 +6,7 @@
 #include "model/JwConvertParts.h"
 #include "model/JwDocument.h"
 #include "model/Summary.h"
+#include "render/ImageCache.h"
 #include "render/TextVars.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
@@ -49,6 +50,14 @@ QString ReportText(const QString& file, const QString& message) {
 
 void Note(DrawingOutput& o, const QString& file, const QString& message) {
     o.err += ReportText(file, message).toUtf8();
+}
+
+// One line for each picture of the drawing that could not be shown.
+void NoteMissingPictures(DrawingOutput& o, const QString& drawing, const ImageCache& images) {
+    for (const QString& name : images.failures())
+        Note(o, drawing, QStringLiteral("picture not shown: ") + name);
+    if (const int more = images.unnamedFailures(); more > 0)
+        Note(o, drawing, QStringLiteral("%1 more pictures not shown").arg(more));
 }
 
 // The file's entry in its folder's listing, as the viewer's file list shows it.
@@ -248,10 +257,12 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     if (options_.summary) PrintLines(o, ContentLines(doc));
     if (options_.info) o.out += JsonLine(DrawingInfo(doc, file.absoluteFilePath(), file.size()));
     if (options_.texts) PrintTexts(o, doc, path);
+    ImageCache images; // one drawing's pictures, shared by its formats
     for (Format format : options_.formats) {
         const QString target = targetFor(path, format);
-        if (!write(doc, format, index, target, o)) status = kFailure;
+        if (!write(doc, format, index, target, images, o)) status = kFailure;
     }
+    NoteMissingPictures(o, path, images);
     return status;
 }
 
@@ -262,7 +273,7 @@ QString Converter::targetFor(const QString& drawing, Format format) const {
 }
 
 bool Converter::write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
-                      DrawingOutput& o) {
+                      ImageCache& images, DrawingOutput& o) {
     const QString& drawing = options_.drawings[index];
     OutputFile out(target);
     const bool toStdout = out.isStandardOutput();
@@ -280,7 +291,7 @@ bool Converter::write(const JwDocument& doc, Format format, qsizetype index, con
         return false;
     }
     QString error = WritePicture(doc, format, out.device(), options_.png,
-                                 QFileInfo(drawing).fileName(), options_.color);
+                                 QFileInfo(drawing).fileName(), options_.color, &images);
     // Only a complete picture takes the target's name; a failed one is discarded.
     if (error.isEmpty() && !out.commit()) error = out.errorString();
     if (error.isEmpty()) return true;

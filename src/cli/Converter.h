@@ -12,7 +12,8 @@
 
 namespace qelt {
 class JwDocument;
-}
+class ImageCache;
+} // namespace qelt
 
 namespace qelt::cli {
 
@@ -43,7 +44,7 @@ private:
     DrawingOutput convertGuarded(qsizetype index);
     int convert(qsizetype index, DrawingOutput& o);
     bool write(const JwDocument& doc, Format format, qsizetype index, const QString& target,
-               DrawingOutput& o);
+               ImageCache& images, DrawingOutput& o);
     QString targetFor(const QString& drawing, Format format) const;
 
     const Options& options_;

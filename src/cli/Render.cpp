@@ -41,24 +41,27 @@ QSizeF ViewExtentMm(const JwState& s) {
     return {std::max(kViewMargin * s.JwPaperW, 0.001), std::max(kViewMargin * s.JwPaperH, 0.001)};
 }
 
+// Pictures are decoded into images, or into a cache of this drawing's own when there is none.
 void PaintWith(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
-               double drawAngDeg, QPaintDevice& device, const PrintOptions& print = {}) {
+               double drawAngDeg, QPaintDevice& device, ImageCache* images,
+               const PrintOptions& print = {}) {
     QPainterCanvas canvas(&device);
-    ImageCache images;
-    DrawFrame(doc.JW, att, view, canvas, &images, drawAngDeg, nullptr, print);
+    ImageCache own;
+    DrawFrame(doc.JW, att, view, canvas, images ? images : &own, drawAngDeg, nullptr, print);
     canvas.end();
 }
 
 // A raster picture is drawn in bands on every core.
 void PaintImage(const JwDocument& doc, const TgraAttribute& att, const JwViewport& view,
-                double drawAngDeg, QImage& image) {
-    ImageCache images;
-    DrawFrameBands(doc.JW, att, view, image, FrameBands(doc.JW), &images, drawAngDeg);
+                double drawAngDeg, QImage& image, ImageCache* images) {
+    ImageCache own;
+    DrawFrameBands(doc.JW, att, view, image, FrameBands(doc.JW), images ? images : &own,
+                   drawAngDeg);
 }
 
-void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device,
+void Paint(const JwDocument& doc, const JwViewport& view, QPaintDevice& device, ImageCache* images,
            const PrintOptions& print = {}) {
-    PaintWith(doc, doc.State().JwAtt, view, 0, device, print);
+    PaintWith(doc, doc.State().JwAtt, view, 0, device, images, print);
 }
 
 bool IsDrawing(const JwDocument& doc) {
@@ -86,7 +89,7 @@ QSize PngPixels(const JwState& s, const PngSize& want) {
     return {width, follow(width, view.height() / view.width())};
 }
 
-QString WritePng(const JwDocument& doc, QIODevice& out, const PngSize& want) {
+QString WritePng(const JwDocument& doc, QIODevice& out, const PngSize& want, ImageCache* images) {
     const JwState& s = doc.State();
     const QSize px = PngPixels(s, want);
     QImage image(px, QImage::Format_RGB32);
@@ -99,13 +102,13 @@ QString WritePng(const JwDocument& doc, QIODevice& out, const PngSize& want) {
     // Printed at the paper's real size.
     image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
     image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
-    PaintImage(doc, s.JwAtt, view, 0, image);
+    PaintImage(doc, s.JwAtt, view, 0, image, images);
     QImageWriter writer(&out, "png");
     if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
     return {};
 }
 
-QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title) {
+QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title, ImageCache* images) {
     const JwState& s = doc.State();
     const QSizeF view = ViewExtentMm(s);
     // The document's width and height are given in millimetres (pixels × 25.4 / resolution),
@@ -125,7 +128,7 @@ QString WriteSvg(const JwDocument& doc, QIODevice& out, const QString& title) {
     svg.setDescription(Creator());
     JwViewport vp;
     dispZoomPap(s, vp, px.width(), px.height());
-    Paint(doc, vp, svg);
+    Paint(doc, vp, svg, images);
     return {};
 }
 
@@ -148,13 +151,14 @@ void SetPdfPage(QPdfWriter& pdf, QSizeF mm, const QString& title) {
                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title, bool color) {
+QString WritePdf(const JwDocument& doc, QIODevice& out, const QString& title, bool color,
+                 ImageCache* images) {
     double shrink = 1;
     const QSizeF page = PdfPageMm(PrintPageMm(doc), shrink);
     QPdfWriter pdf(&out);
     SetPdfPage(pdf, page, title);
     PaintPrintPage(doc, pdf, QSize(pdf.width(), pdf.height()), kVectorDpi / kMmPerInch * shrink,
-                   color);
+                   color, images);
     return {};
 }
 
@@ -194,14 +198,14 @@ QSizeF PrintPageMm(const JwDocument& doc) {
 }
 
 void PaintPrintPage(const JwDocument& doc, QPaintDevice& device, QSize px, double pxPerMm,
-                    bool color) {
+                    bool color, ImageCache* images) {
     const JwState& s = doc.State();
     JwViewport view;
     if (IsDrawing(doc))
         view = PaperViewport(s, pxPerMm, px);
     else
         dispZoomPap(s, view, px.width(), px.height());
-    Paint(doc, view, device, PrintOptions{true, color});
+    Paint(doc, view, device, images, PrintOptions{true, color});
 }
 
 std::optional<Format> FormatNamed(const QString& name) {
@@ -228,14 +232,14 @@ QString FormatExtension(Format f) {
 }
 
 QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
-                     const QString& title, bool color) {
+                     const QString& title, bool color, ImageCache* images) {
     switch (format) {
     case Format::Png:
-        return WritePng(doc, out, size);
+        return WritePng(doc, out, size, images);
     case Format::Svg:
-        return WriteSvg(doc, out, title);
+        return WriteSvg(doc, out, title, images);
     case Format::Pdf:
-        return WritePdf(doc, out, title, color);
+        return WritePdf(doc, out, title, color, images);
     case Format::Dxf:
         return WriteDxf(doc, out);
     }
@@ -252,7 +256,7 @@ QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const 
         if (image.isNull()) return QStringLiteral("cannot make an image of the view");
         image.setDotsPerMeterX(DotsPerMeter(view.ViewScale));
         image.setDotsPerMeterY(DotsPerMeter(view.ViewScale));
-        PaintImage(doc, att, view, drawAngDeg, image);
+        PaintImage(doc, att, view, drawAngDeg, image, nullptr);
         QImageWriter writer(&out, "png");
         if (!writer.write(image)) return QStringLiteral("cannot write: ") + writer.errorString();
         return {};
@@ -266,7 +270,7 @@ QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const 
         svg.setViewBox(QRectF(QPointF(0, 0), QSizeF(px)));
         svg.setTitle(title);
         svg.setDescription(Creator());
-        PaintWith(doc, att, view, drawAngDeg, svg);
+        PaintWith(doc, att, view, drawAngDeg, svg, nullptr);
         return {};
     }
     case Format::Pdf: {
@@ -276,7 +280,7 @@ QString WriteViewPicture(const JwDocument& doc, const TgraAttribute& att, const 
         QPdfWriter pdf(&out);
         SetPdfPage(pdf, page, title);
         PaintWith(doc, att, ScaledView(view, QSize(pdf.width(), pdf.height())), drawAngDeg, pdf,
-                  PrintOptions{true, color});
+                  nullptr, PrintOptions{true, color});
         return {};
     }
     case Format::Dxf:

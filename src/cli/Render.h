@@ -22,6 +22,10 @@
 #include <QString>
 #include <optional>
 
+namespace qelt {
+class ImageCache;
+}
+
 namespace qelt::cli {
 
 // Dxf is no picture but the drawing's geometry for CAD programs (cli/DxfWriter.h).
@@ -43,9 +47,11 @@ inline constexpr int kDefaultPngWidth = 2000;
 inline constexpr int kMaxPngSide = 20000;
 
 // Writes the picture of `doc` (after a successful OpenFile) to `out`, which is open for
-// writing. Empty on success, else what went wrong. color: a PDF in the print colours.
+// writing. Empty on success, else what went wrong. color: a PDF in the print colours. Pictures
+// in the drawing are decoded into images when given (which then names those that could not be
+// shown), else into a cache of the call's own.
 QString WritePicture(const JwDocument& doc, Format format, QIODevice& out, const PngSize& size,
-                     const QString& title, bool color = false);
+                     const QString& title, bool color = false, ImageCache* images = nullptr);
 
 // The page a print of doc asks for, in millimetres: a drawing's paper, a figure's extent with the
 // margin.
@@ -55,7 +61,7 @@ QSizeF PrintPageMm(const JwDocument& doc);
 // pxPerMm pixels per paper millimetre (less than the device's own to fit a smaller page), the
 // paper centred. Printing from the window and the PDF share it.
 void PaintPrintPage(const JwDocument& doc, QPaintDevice& device, QSize px, double pxPerMm,
-                    bool color);
+                    bool color, ImageCache* images = nullptr);
 
 // The viewport of a page that shows the paper at pxPerMm on px pixels, as Jw_cad prints it.
 JwViewport PaperViewport(const JwState& s, double pxPerMm, QSize px);

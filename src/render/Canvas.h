@@ -122,6 +122,9 @@ public:
     virtual void fillTextRun(const Affine& glyph, std::span<const TextCell> cells);
     // The source rectangle of the image (image pixels) into the destination, smoothly scaled.
     virtual void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) = 0;
+    // Pixels of the target per canvas pixel before the transform (a screen's device pixel
+    // ratio): what a picture is decoded for.
+    virtual double pixelRatio() const { return 1; }
 
     // Finishes any batched drawing so that the target holds the whole picture.
     virtual void flush() {}

@@ -24,12 +24,15 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qelt {
@@ -237,9 +240,15 @@ private:
     // GetImageSize of a path imagePath has already found (looking it up again would apply the
     // search rules to a resolved path).
     bool sizeOfFound(const QString& path, double& ix, double& iy);
-    // The checks both image operations share: the box's size on screen and the image's size
-    // in whole pixels.
-    bool imageSizes(double w, double h, const QString& path, double& pw, double& ph);
+    // The checks both image operations share: the box's size on screen and the image's natural
+    // size, read from its header. A picture whose header cannot be read is named as failed.
+    std::optional<QSize> imageSizes(double w, double h, const QString& path, const QString& fn);
+    // Device pixels (the screen's, or the page's printer dots) per canvas pixel at the current
+    // transform: pictures are decoded for as many as they cover.
+    double devicePixelsPerCanvasPixel() const;
+    // The part src (natural pixels) of the picture at path into dst, decoded at the size it is
+    // drawn; a picture that cannot be decoded is named as failed (fn, as the drawing names it).
+    void drawPicture(const QString& path, const QString& fn, const QRectF& src, const QRectF& dst);
 
     // The screen length of the next polyline, known to within slack (a negative slack: not
     // known), which spares summing its chords.

@@ -17,6 +17,12 @@ namespace {
 constexpr double kMaxBoxPixels = 1'000'000;
 constexpr uint32_t kOutlineBlue = 0xFF0000FF;
 constexpr double kDegToRad = std::numbers::pi / 180;
+// A picture decoded whole would hold more than this many times the canvas's pixels: only the
+// part that shows is decoded.
+constexpr double kMaxOffCanvas = 4;
+// The part that shows is widened to a grid of this many cells across the picture, so that a
+// small pan finds it decoded already.
+constexpr int kShownGrid = 8;
 
 bool knownImageKind(const QString& fn) {
     static const QStringList kinds = {".bmp", ".png", ".tif", ".tiff", ".jpg", ".jpeg", ".gif"};
@@ -59,6 +65,60 @@ void boxCodes(double ws, double hs, double tan, double crs, int& code) {
     }
 }
 
+// The piece of part (natural pixels) that needs decoding for src drawn into dst on a canvas of
+// width × height pixels: all of it, unless decoded at kept of its size it would hold many times
+// the canvas's pixels; then what shows on the canvas, widened to a grid of eighths of the
+// picture. Empty when none of it shows.
+QRect ShownPart(const QRect& part, const QRectF& src, const QRectF& dst, double kept,
+                const Canvas& C, double width, double height) {
+    const double canvasPixels = width * height * C.pixelRatio() * C.pixelRatio();
+    const double decodedPixels = double(part.width()) * part.height() * kept * kept;
+    if (decodedPixels <= kMaxOffCanvas * canvasPixels) return part;
+    // The canvas's corners taken back through its transform to where dst lies.
+    const Affine t = C.transform();
+    const double det = t.m11 * t.m22 - t.m12 * t.m21;
+    if (!(std::fabs(det) > 1e-12)) return part;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const QPointF c :
+         {QPointF(0, 0), QPointF(width, 0), QPointF(0, height), QPointF(width, height)}) {
+        const double x = c.x() - t.dx, y = c.y() - t.dy;
+        const double u = (t.m22 * x - t.m21 * y) / det, v = (t.m11 * y - t.m12 * x) / det;
+        left = std::min(left, u);
+        right = std::max(right, u);
+        top = std::min(top, v);
+        bottom = std::max(bottom, v);
+    }
+    const QRectF box = dst.normalized();
+    const QRectF shown = QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(box);
+    if (shown.isEmpty()) return {};
+    // The same rectangle in the picture's pixels, widened to the grid.
+    const auto toSrcX = [&](double x) {
+        return src.x() + (x - box.x()) / box.width() * src.width();
+    };
+    const auto toSrcY = [&](double y) {
+        return src.y() + (y - box.y()) / box.height() * src.height();
+    };
+    const double cell = std::ceil(double(std::max(part.width(), part.height())) / kShownGrid);
+    const auto down = [cell](double v, int origin) {
+        return origin + int(std::floor((v - origin) / cell) * cell);
+    };
+    const auto up = [cell](double v, int origin) {
+        return origin + int(std::ceil((v - origin) / cell) * cell);
+    };
+    const double x1 =
+        std::clamp(toSrcX(shown.left()), double(part.left()), double(part.right() + 1));
+    const double x2 =
+        std::clamp(toSrcX(shown.right()), double(part.left()), double(part.right() + 1));
+    const double y1 =
+        std::clamp(toSrcY(shown.top()), double(part.top()), double(part.bottom() + 1));
+    const double y2 =
+        std::clamp(toSrcY(shown.bottom()), double(part.top()), double(part.bottom() + 1));
+    const QRect grid(
+        QPoint(down(std::min(x1, x2), part.x()), down(std::min(y1, y2), part.y())),
+        QPoint(up(std::max(x1, x2), part.x()) - 1, up(std::max(y1, y2), part.y()) - 1));
+    return grid.intersected(part);
+}
+
 } // namespace
 
 QString TGraph::imagePath(const QString& fn) const {
@@ -74,29 +134,82 @@ bool TGraph::sizeOfFound(const QString& path, double& ix, double& iy) {
     ix = 100;
     iy = 100;
     if (path.isEmpty()) return false;
-    const auto image = images_->get(path);
-    if (!image) return false;
-    ix = image->width();
-    iy = image->height();
+    const QSize size = images_->naturalSize(path);
+    if (size.isEmpty()) return false;
+    ix = size.width();
+    iy = size.height();
     return true;
 }
 
-bool TGraph::imageSizes(double w, double h, const QString& path, double& pw, double& ph) {
+std::optional<QSize> TGraph::imageSizes(double w, double h, const QString& path,
+                                        const QString& fn) {
     const double scale = V_.ViewScale;
-    if (!std::isfinite(w) || !std::isfinite(h)) return false;
-    if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels) return false;
-    double ix = 0, iy = 0;
-    if (!sizeOfFound(path, ix, iy) || ix < 1e-10 || iy < 1e-10) return false;
-    pw = std::nearbyint(ix);
-    ph = std::nearbyint(iy);
-    return true;
+    if (!std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
+    if (std::fabs(w) * scale > kMaxBoxPixels || std::fabs(h) * scale > kMaxBoxPixels)
+        return std::nullopt;
+    const QSize size = images_->naturalSize(path);
+    if (size.isEmpty()) {
+        images_->noteFailure(fn);
+        return std::nullopt;
+    }
+    return size;
+}
+
+double TGraph::devicePixelsPerCanvasPixel() const {
+    const Affine t = C.transform();
+    return std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21)) * C.pixelRatio();
+}
+
+void TGraph::drawPicture(const QString& path, const QString& fn, const QRectF& src,
+                         const QRectF& dst) {
+    // A crop's numbers come from the file: only the part of it within the picture is decoded.
+    for (double v : {src.x(), src.y(), src.width(), src.height()})
+        if (!std::isfinite(v)) return;
+    const QRectF within = QRectF(QPointF(), QSizeF(images_->naturalSize(path))).intersected(src);
+    if (within.isEmpty()) return;
+    // Device pixels per pixel of the picture: as many as the canvas gives it.
+    const double perPixel =
+        std::max(std::fabs(dst.width()) / src.width(), std::fabs(dst.height()) / src.height()) *
+        devicePixelsPerCanvasPixel();
+    const QRect part = ShownPart(within.toAlignedRect(), src, dst, std::min(perPixel, 1.0), C,
+                                 V_.ViewWidthPx, V_.ViewHeightPx);
+    if (part.isEmpty()) return;
+    const double across = perPixel * std::max(part.width(), part.height());
+    const ImageCache::Picture picture = images_->get(path, part, across);
+    if (!picture.image) {
+        images_->noteFailure(fn);
+        return;
+    }
+    // The same part of the picture in the decoded image's pixels.
+    const double kx = double(picture.image->width()) / picture.region.width();
+    const double ky = double(picture.image->height()) / picture.region.height();
+    const QRectF decoded((src.x() - picture.region.x()) * kx, (src.y() - picture.region.y()) * ky,
+                         src.width() * kx, src.height() * ky);
+    const QRectF held = decoded.intersected(QRectF(picture.image->rect()));
+    if (held == decoded) {
+        C.drawImage(*picture.image, decoded, dst);
+        return;
+    }
+    // Part of the source lies outside what was decoded (a crop past the picture's edge, or only
+    // the part on the canvas decoded): dst shrinks with it, so every backend gets a source
+    // within the image.
+    if (held.isEmpty()) return;
+    const double sx = dst.width() / decoded.width(), sy = dst.height() / decoded.height();
+    C.drawImage(*picture.image, held,
+                QRectF(dst.x() + (held.x() - decoded.x()) * sx,
+                       dst.y() + (held.y() - decoded.y()) * sy, held.width() * sx,
+                       held.height() * sy));
 }
 
 int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QString& fn) {
     const QString path = imagePath(fn);
-    if (path.isEmpty()) return kDrawNothing;
-    double pw = 0, ph = 0;
-    if (!imageSizes(x2 - x1, y2 - y1, path, pw, ph)) return kDrawNothing;
+    if (path.isEmpty()) {
+        images_->noteFailure(fn);
+        return kDrawNothing;
+    }
+    const std::optional<QSize> size = imageSizes(x2 - x1, y2 - y1, path, fn);
+    if (!size) return kDrawNothing;
+    const double pw = size->width(), ph = size->height();
 
     double left = std::min(x1, x2), right = std::max(x1, x2);
     double bottom = std::min(y1, y2), top = std::max(y1, y2);
@@ -129,9 +242,7 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
     GLTransPt(left, bottom, sx1, sy1);
     GLTransPt(right, top, sx2, sy2);
     if (std::fabs(sx2 - sx1) > 4 && std::fabs(sy2 - sy1) > 4) {
-        if (const auto image = images_->get(path)) {
-            C.drawImage(*image, QRectF(0, 0, pw, ph), QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
-        }
+        drawPicture(path, fn, QRectF(0, 0, pw, ph), QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
     } else {
         Stroke s = C.stroke();
         s.color = kOutlineBlue;
@@ -144,11 +255,15 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
 int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, double dry, double drr,
                      double dan, const QString& fn) {
     const QString path = imagePath(fn);
-    if (path.isEmpty()) return kDrawNothing;
+    if (path.isEmpty()) {
+        images_->noteFailure(fn);
+        return kDrawNothing;
+    }
     const double bw = std::fabs(x2 - x1);
     const double bh = std::fabs(y2 - y1);
-    double pw = 0, ph = 0;
-    if (!imageSizes(bw, bh, path, pw, ph)) return kDrawNothing;
+    const std::optional<QSize> size = imageSizes(bw, bh, path, fn);
+    if (!size) return kDrawNothing;
+    const double pw = size->width(), ph = size->height();
     const double k = bh / bw;
     double left = std::min(x1, x2), bottom = std::min(y1, y2);
     // The outline of a tiny image is drawn through the view rotation again, so it starts from
@@ -191,17 +306,15 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
     GLTransPt(left, bottom, sx1, sy1);
     GLTransPt(right, top, sx2, sy2);
     if (std::fabs(sx2 - sx1) > 4 && std::fabs(sy2 - sy1) > 4) {
-        const auto image = images_->get(path);
-        if (!image) return code;
         const QRectF dst(QPointF(sx1, sy2), QPointF(sx2, sy1));
         if (std::fabs(dan) > 1e-12 && std::fabs(std::fabs(dan) - 360) > 1e-12) {
             C.save();
             C.concatTransform(Affine::translate(-sx1, -sy1) * Affine::rotate(-dan * kDegToRad) *
                               Affine::translate(sx1, sy1));
-            C.drawImage(*image, src, dst);
+            drawPicture(path, fn, src, dst);
             C.restore();
         } else {
-            C.drawImage(*image, src, dst);
+            drawPicture(path, fn, src, dst);
         }
     } else {
         Stroke s = C.stroke();

@@ -366,4 +366,8 @@ void QPainterCanvas::drawImage(const QImage& image, const QRectF& src, const QRe
     painter_->drawImage(dst, image, src);
 }
 
+double QPainterCanvas::pixelRatio() const {
+    return device_ && device_->devicePixelRatio() > 0 ? device_->devicePixelRatio() : 1;
+}
+
 } // namespace qelt

@@ -132,6 +132,7 @@ public:
     void fillText(const QRectF& r, const QString& text) override;
     void fillTextRun(const Affine& glyph, std::span<const TextCell> cells) override;
     void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) override;
+    double pixelRatio() const override;
     void flush() override;
 
 private:

@@ -97,6 +97,9 @@ public:
         Canvas::fillTextRun(glyph, cells);
     }
     void drawImage(const QImage& image, const QRectF& src, const QRectF& dst) override;
+    double pixelRatio() const override { return pixelRatio_; }
+    // As a canvas on a screen of this device pixel ratio.
+    void setPixelRatio(double ratio) { pixelRatio_ = ratio; }
 
     const std::vector<RecordedOp>& ops() const { return ops_; }
     void reset() {
@@ -125,6 +128,7 @@ private:
     uint32_t fill_ = 0xFF000000;
     CanvasFont font_;
     Affine transform_;
+    double pixelRatio_ = 1;
 };
 
 } // namespace qelt

@@ -106,6 +106,7 @@ void TJwPanel::Adopt(std::shared_ptr<const JwDocument> doc) {
     JWtype = static_cast<int>(doc_->JWtype);
     att_ = doc_->State().JwAtt;
     highlight_ = -1;
+    missingPictures_.clear();
     dispZoomPap();
 }
 
@@ -231,6 +232,10 @@ void TJwPanel::TakeFrame() {
     shown_.serial = r->serial;
     update();
     emit frameShown();
+    if (r->missingPictures != missingPictures_) {
+        missingPictures_ = std::move(r->missingPictures);
+        emit picturesMissing(missingPictures_);
+    }
 }
 
 bool TJwPanel::WaitFrame() {

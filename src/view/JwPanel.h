@@ -107,6 +107,9 @@ public:
 signals:
     void opened(const QString& fn, bool ok);
     void frameShown(); // a finished picture was swapped in
+    // Pictures of the open drawing that could not be shown (missing, undecodable, refused),
+    // when their list changes.
+    void picturesMissing(const QStringList& names);
 
 protected:
     void MyMouseDown(int button, int shift, double X, double Y);
@@ -166,6 +169,8 @@ private:
     QString tempFolder_;
     JwViewport view_;
     TJwMeasure measure_;
+    // The open document's pictures that could not be shown, as last told.
+    QStringList missingPictures_;
     Shown shown_;
     int highlight_ = -1;    // the draw-order entry shown in red until the next redraw
     bool dragging_ = false; // a pan drag in progress: the snapshot is moved by dragX_, dragY_

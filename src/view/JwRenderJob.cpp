@@ -19,6 +19,7 @@ JwRenderResult RenderFrame(const JwRenderRequest& r, ImageCache* images,
     out.frame = DrawFrameBands(r.doc->JW, *out.att, r.view, picture, FrameBands(r.doc->JW), images,
                                r.DrawAng, cancel);
     out.picture = std::move(picture);
+    if (images) out.missingPictures = images->failures();
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "render/ImageCache.h"
 
 #include <QImage>
+#include <QStringList>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -37,6 +38,7 @@ struct JwRenderResult {
     QImage picture;      // logical size view.ViewWidthPx × ViewHeightPx at the request's ratio
     JwFrame frame;
     std::shared_ptr<const TgraAttribute> att; // the layer states the frame was drawn with
+    QStringList missingPictures;              // of the document so far, that could not be shown
 };
 
 // The picture of one request, drawn on the calling thread.

@@ -177,5 +177,71 @@ TEST_F(HostileImages, AbsurdBoxesAndCropsOfAnImage) {
     }
 }
 
+// --- Pictures whose bytes lie about what they are ------------------------------------------
+
+// A PNG whose header claims width × height pixels (with a valid checksum), over the few pixels
+// of PngBytes().
+QByteArray PngClaiming(quint32 width, quint32 height) {
+    QByteArray png = PngBytes();
+    const auto put = [&png](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(v >> (24 - 8 * i));
+    };
+    put(16, width); // the header chunk's data starts after the signature, length and type
+    put(20, height);
+    const auto* type = reinterpret_cast<const Bytef*>(png.constData() + 12);
+    put(29, quint32(crc32(0, type, 4 + 13)));
+    return png;
+}
+
+QByteArray BmpBytes() {
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+class HostilePictures : public HostileFile {};
+
+// A header claiming 60000 × 60000 pixels (14 GB decoded) gets no such allocation, and a
+// picture under another kind's name is not handed to the decoder its bytes ask for: neither is
+// drawn, at any zoom, and the honest picture beside them still is.
+TEST_F(HostilePictures, HeadersThatLieAndNamesOfAnotherKind) {
+    const struct {
+        QString name;
+        QByteArray bytes;
+        bool drawn;
+    } rows[] = {
+        {"vast.png", PngClaiming(60000, 60000), false},
+        {"vast.png.gz", GzipBytes(PngClaiming(60000, 60000)), false},
+        {"png.bmp", PngBytes(), false},
+        {"bmp.png", BmpBytes(), false},
+        {"png.jpg", PngBytes(), false},
+        {"fine.png", PngBytes(), true},
+    };
+    JwwFixture f(700);
+    double x = 0;
+    for (const auto& row : rows) {
+        f.images.append({row.name, row.bytes});
+        QString shown = row.name;
+        shown.remove(".gz");
+        AddEntity(f.lists, ImageText(x += 30, 10, "^@BM%temp%" + shown + ",20,20"));
+    }
+    ASSERT_TRUE(Open("lies.jww", BuildJww(f)));
+    for (double zoom : {1.0, 50.0}) {
+        SCOPED_TRACE(zoom);
+        DrawEverywhereAt(45, 20, zoom);
+        size_t fine = 0;
+        for (const rec::Image& image : DrawRecorded().all<rec::Image>()) {
+            EXPECT_EQ(image.imageSize, QSize(8, 6)); // only ever the honest picture
+            ++fine;
+        }
+        EXPECT_EQ(fine, 1u);
+    }
+}
+
 } // namespace
 } // namespace qelt
