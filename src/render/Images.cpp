@@ -63,6 +63,9 @@ void boxCodes(double ws, double hs, double tan, double crs, int& code) {
 
 QString TGraph::imagePath(const QString& fn) const {
     if (!knownImageKind(fn)) return {};
+    // A picture embedded in the drawing is unpacked when it is first drawn, not on opening.
+    if (fn.startsWith(QLatin1String("%temp%")))
+        return S_.EmbeddedPictures ? S_.EmbeddedPictures->PicturePath(fn.mid(6)) : QString();
     return findFile(fn, S_);
 }
 
