@@ -8,7 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelt::TJwwData jww;
-    jww.BindImageExp = false;
     jww.BindImageExr = true;
     jww.FileInBytes(QByteArrayView(data, static_cast<qsizetype>(size)));
     return 0;

@@ -232,6 +232,8 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     JwDocument doc(std::move(state));
     // Only a PNG is drawn in bands, which the spatial index splits.
     doc.SetSpatialIndex(std::ranges::find(options_.formats, Format::Png) != options_.formats.end());
+    // Listing a drawing (--info, --summary, --texts) draws no picture: none is held for it.
+    doc.SetEmbeddedPictures(!options_.formats.isEmpty());
     const JwFileKind kind = KindOfDrawing(path);
     if (kind == JwFileKind::None || !doc.OpenFile(path)) {
         if (doc.OutOfMemory()) {

@@ -898,11 +898,12 @@ private:
         QString found;
         if (stored.startsWith(QLatin1String("%temp%"))) {
             const QString name = TJwwData::BindImageFileName(stored.mid(6));
-            const QString folder = doc_.JW.GetBindImageFolder();
             if (name.isEmpty()) return -1;
-            found = folder.isEmpty() ? QString() : folder + name;
+            // Unpacked now, as drawing it would, and copied beside the DXF.
+            EmbeddedPictureSource* pictures = doc_.State().EmbeddedPictures;
+            found = pictures ? pictures->PicturePath(name) : QString();
             d.path = name;
-            if (!found.isEmpty() && FileThere(found)) d.path = copyBeside(found, name);
+            if (!found.isEmpty()) d.path = copyBeside(found, name);
         } else {
             found = linkedImage(stored);
             d.path = found.isEmpty() ? QString(stored).replace(u'\\', u'/') : found;

@@ -1,11 +1,9 @@
 #include "formats/JwwData.h"
 
 #include "formats/FileCheck.h"
-#include "formats/GzipFile.h"
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace qelt {
@@ -56,10 +54,6 @@ void repairSize(double& x, double& y, double& gap) {
     if (!IsValidNumber(x)) x = kDefaultMojiSize;
     if (!IsValidNumber(y)) y = kDefaultMojiSize;
     if (!IsValidNumber(gap)) gap = 0;
-}
-
-bool hasGzExtension(const QString& name) {
-    return LowerExtension(name) == QLatin1String(".gz");
 }
 
 } // namespace
@@ -137,8 +131,7 @@ bool TJwwData::FileInBytes(QByteArrayView bytes) {
                                               *this, Enthd.n1, Enthd.n2, [&] {
                                                   if (Enthd.jwVer < 700) return;
                                                   BindImageInit();
-                                                  if (BindImageExp || BindImageExr)
-                                                      ReadBindImages(in);
+                                                  if (BindImageExr) ReadBindImages(in);
                                               });
     readEnd_ = r.endOffset;
     skippedTags_ = r.skippedTags;
@@ -295,10 +288,6 @@ QString TJwwData::BindImageFileName(const QString& Fname) {
     return name;
 }
 
-QString TJwwData::BindImagePath(const QString& fileName) const {
-    return WithPathDelimiter(BindImageFolder) + fileName;
-}
-
 void TJwwData::ReadBindImages(ByteCursor& in) {
     int32_t count = 0;
     in.read(count);
@@ -312,69 +301,12 @@ void TJwwData::ReadBindImages(ByteCursor& in) {
         TBindImageType image;
         image.Fname = ReadStrClean(in, MojiEncode);
         in.read(image.Fsize);
+        if (!image.Fname.isEmpty() && image.Fsize != 0) {
+            image.offset = in.pos();
+            image.length = in.skip(image.Fsize);
+        }
         BindImage.append(image);
         BindImageN = static_cast<int32_t>(BindImage.size());
-        if (image.Fname.isEmpty() || image.Fsize == 0) continue;
-        if (BindImageExp)
-            WriteBindImage(in, image);
-        else
-            in.skip(image.Fsize);
-    }
-}
-
-// Writes one image's bytes into BindImageFolder. A stored name is reduced to a plain file name
-// there; one that leaves nothing usable, or an unset folder, is read past like an image that
-// is not written. When the file cannot be created the stream stays before the image's bytes,
-// as Jw_cad's reader leaves it; a failed write removes the partial file.
-void TJwwData::WriteBindImage(ByteCursor& in, const TBindImageType& image) {
-    const QString name = BindImageFileName(image.Fname);
-    if (name.isEmpty() || BindImageFolder.isEmpty()) {
-        in.skip(image.Fsize);
-        return;
-    }
-    const QString path = BindImagePath(name);
-    // Removing first and then creating exclusively never follows a link left in the folder.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
-    const QByteArrayView bytes = in.take(image.Fsize);
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        file.close();
-        file.remove();
-    }
-}
-
-void TJwwData::BindImageExplode() {
-    if (BindImageFolder.isEmpty()) return;
-    for (const TBindImageType& image : std::as_const(BindImage)) {
-        const QString name = BindImageFileName(image.Fname);
-        if (name.isEmpty() || !hasGzExtension(name)) continue;
-        const QString inflated = BindImageFileName(name.chopped(3));
-        if (inflated.isEmpty()) continue;
-        const QString source = BindImagePath(name);
-        if (!FileThere(source)) continue;
-        InflateGzipFile(source, BindImagePath(inflated), kMaxInflatedImageBytes);
-    }
-}
-
-void TJwwData::BindImageDeleteGzFile() {
-    if (BindImageFolder.isEmpty()) return;
-    for (const TBindImageType& image : std::as_const(BindImage)) {
-        const QString name = BindImageFileName(image.Fname);
-        if (name.isEmpty() || !hasGzExtension(name)) continue;
-        const QString path = BindImagePath(name);
-        if (FileThere(path)) EraseFile(path);
-    }
-}
-
-void TJwwData::BindImageDeleteNonGzFile() {
-    if (BindImageFolder.isEmpty()) return;
-    for (const TBindImageType& image : std::as_const(BindImage)) {
-        QString name = BindImageFileName(image.Fname);
-        if (!name.isEmpty() && hasGzExtension(name)) name = BindImageFileName(name.chopped(3));
-        if (name.isEmpty()) continue;
-        const QString path = BindImagePath(name);
-        if (FileThere(path)) EraseFile(path);
     }
 }
 

@@ -84,12 +84,11 @@ public:
     QList<TEntJwwLineTypeExNo> EntLtpS; // 33
     QList<TEntJwwMojiType> EntMoj;      // 10
 
-    // Set by the owner; kept by DataInit. The folder ends with a path delimiter.
-    QString BindImageFolder;
+    // The embedded images: names and where their bytes lie in the file read. The reader writes
+    // no file; the document unpacks a picture when it is drawn.
     QList<TBindImageType> BindImage;
     int32_t BindImageN = 0;
-    bool BindImageExp = false; // write embedded images into BindImageFolder while reading
-    bool BindImageExr = false; // read past embedded images while reading
+    bool BindImageExr = false; // set by the owner, kept by DataInit: read the image list
     bool MojiEncode = false;   // some string of the file was UTF-16
 
     TJwwData();
@@ -114,12 +113,9 @@ public:
     void GetPaperSize(double& px, double& py) const;
 
     void BindImageInit();
-    void BindImageExplode();
-    void BindImageDeleteGzFile();
-    void BindImageDeleteNonGzFile();
 
-    // The file name an embedded image is written under inside BindImageFolder: the stored name
-    // without any folders (Jw_cad stores Windows names); empty when nothing usable is left.
+    // The file name an embedded image is unpacked under: the stored name without any folders
+    // (Jw_cad stores Windows names); empty when nothing usable is left.
     static QString BindImageFileName(const QString& Fname);
 
     // Facts of the last read: the offset where reading stopped (the end of the image list, of
@@ -135,8 +131,6 @@ private:
     bool ReadHeader(ByteCursor& in);
     void ReadHeaderFields(ByteCursor& in);
     void ReadBindImages(ByteCursor& in);
-    void WriteBindImage(ByteCursor& in, const TBindImageType& image);
-    QString BindImagePath(const QString& fileName) const;
 
     qsizetype readEnd_ = 0;
     int64_t skippedTags_ = 0;

@@ -223,6 +223,10 @@ struct TBindImageType {
     QString Fname; // file name as stored
     int32_t Fsize = 0;
     bool exf = false;
+    // Where the image's bytes begin in the file read, and how many of its Fsize bytes the file
+    // holds (fewer when it was cut short); -1 and 0 for an entry without bytes.
+    qsizetype offset = -1;
+    qsizetype length = 0;
 };
 
 } // namespace qelt

@@ -32,7 +32,6 @@ template <typename R> void CopyTable(QList<R>& to, const QList<R>& from) {
 } // namespace
 
 void TJwData::JwwToJw(const TJwwData& JWW) {
-    BindImageFolder = JWW.BindImageFolder;
     // Defaults under the copy keep the tables whole should a damaged reader hold fewer records.
     JwwToInit();
     CopyTable(EntLgrp, JWW.EntLgrp);
@@ -50,7 +49,6 @@ void TJwData::JwwToJw(const TJwwData& JWW) {
 // A figure has no tables but its layer groups' scales (with state, write layer and name as its
 // reader sets them); layers, colours, line types and text types stay at the defaults.
 void TJwData::JwsToJw(const TJwsData& JWS) {
-    BindImageFolder = JWS.BindImageFolder;
     JwwToInit();
     CopyTable(EntLgrp, JWS.EntLgrp);
     ConvertEntitiesAndBlocks(JWS);

@@ -58,7 +58,6 @@ void TJwData::DataFree() {
     EntMojiN = 0;
     EntSolid = {};
     EntSolidN = 0;
-    BindImageFolder.clear();
     state_.JwAtt = TgraAttribute();
 }
 

@@ -206,9 +206,6 @@ public:
                     int& id1, int& id2) const;
 
     // --- Access ---
-    // Where the reader unpacked the embedded images ("%temp%" in an image text); ends with a
-    // path delimiter, empty for JWC and JWK.
-    const QString& GetBindImageFolder() const { return BindImageFolder; }
     // The attribute of the record entry `id` of EntNo points to; null when id or the entry is
     // not valid.
     const TEntJwwAttr* EntAttr(int32_t id) const;
@@ -268,7 +265,6 @@ private:
     void SetDosMojiTypes(const QList<TEntJwcMojiType>& types);
 
     JwState& state_;
-    QString BindImageFolder;
     int32_t entityLimit_ = kMaxModelEntities;
     JwSpatialIndex index_;
 };

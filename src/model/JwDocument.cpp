@@ -4,11 +4,8 @@
 #include "util/FileUtils.h"
 #include "util/TextUtils.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 namespace qelt {
@@ -38,23 +35,16 @@ void SplitMemo(const QString& memo, QString& first, QString& rest) {
     rest = at < 0 ? QString() : memo.mid(at + 2);
 }
 
-JwDocument::JwDocument() : JW(state_) {}
+JwDocument::JwDocument() : JW(state_) {
+    state_.EmbeddedPictures = &pictures_;
+}
 
-JwDocument::JwDocument(JwState&& state) : state_(std::move(state)), JW(state_) {}
+JwDocument::JwDocument(JwState&& state) : state_(std::move(state)), JW(state_) {
+    state_.EmbeddedPictures = &pictures_;
+}
 
 JwDocument::~JwDocument() {
     JwwDataFree();
-    if (!imageFolder_.isEmpty()) QDir(imageFolder_).removeRecursively();
-}
-
-QString JwDocument::MakeImageFolder() {
-    if (!imageFolder_.isEmpty() || state_.TempFolder.isEmpty()) return imageFolder_;
-    // mkdtemp makes a new folder only its owner can enter, under a name no other document,
-    // window or process has.
-    QByteArray pattern = QFile::encodeName(WithPathDelimiter(state_.TempFolder) + "doc-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr)
-        imageFolder_ = WithPathDelimiter(QFile::decodeName(pattern));
-    return imageFolder_;
 }
 
 template <typename Open> bool JwDocument::Guarded(Open open) {
@@ -88,11 +78,8 @@ bool JwDocument::OpenFileJWK(const QString& fn) {
 }
 
 void JwDocument::JwwDataFree() {
-    JWW.BindImageDeleteGzFile();
-    JWW.BindImageDeleteNonGzFile();
+    pictures_.Clear();
     JWW.DataFree();
-    JWS.BindImageDeleteGzFile();
-    JWS.BindImageDeleteNonGzFile();
     JWS.DataFree();
     JWC.DataFree();
     JWK.DataFree();
@@ -131,16 +118,19 @@ void JwDocument::PaperFromExtents() {
     state_.JwPaperCy = (state_.JwMinY + state_.JwMaxY) / 2;
 }
 
+void JwDocument::ReadJww(const QString& fn) {
+    JWW.BindImageExr = true;
+    QByteArray bytes = ReadFileBytes(fn);
+    readComplete_ = JWW.FileInBytes(bytes) && !JWW.readCutShort();
+    readStop_ = JWW.readEndOffset();
+    // The embedded pictures are only noted; they are unpacked when drawn.
+    if (keepPictures_) pictures_.Hold(std::move(bytes), JWW.BindImage, state_.TempFolder);
+}
+
 bool JwDocument::OpenJWW(const QString& fn) {
     if (!TJwwData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jww);
-    // Embedded images are written while reading only when there is a folder of our own for them;
-    // without one the readers touch no image file at all.
-    JWW.BindImageFolder = MakeImageFolder();
-    JWW.BindImageExp = !JWW.BindImageFolder.isEmpty();
-    JWW.BindImageExr = true;
-    readComplete_ = JWW.FileIn(fn) && !JWW.readCutShort();
-    readStop_ = JWW.readEndOffset();
+    ReadJww(fn);
     PublishFile(fn);
     state_.JwDrawTime = DrawTimeText(JWW.Enthd.lnDrawTime);
     QString first, rest;
@@ -149,7 +139,6 @@ bool JwDocument::OpenJWW(const QString& fn) {
     state_.JwPrtScale = JWW.Enthd.dPrtBairitsu;
     state_.JwPrtOriginX = JWW.Enthd.DPPrtGenten_x;
     state_.JwPrtOriginY = JWW.Enthd.DPPrtGenten_y;
-    JWW.BindImageExplode();
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwwToJw(JWW);
     JW.JwwFileColorSet(JWW);
@@ -164,7 +153,6 @@ bool JwDocument::OpenJWW(const QString& fn) {
 bool JwDocument::OpenJWS(const QString& fn) {
     if (!TJwsData::FileCheck(fn)) return false;
     Begin(JwFileKind::Jws);
-    JWS.BindImageFolder = MakeImageFolder();
     readComplete_ = JWS.FileIn(fn) && !JWS.readCutShort();
     readStop_ = JWS.readEndOffset();
     PublishFile(fn);
@@ -172,7 +160,6 @@ bool JwDocument::OpenJWS(const QString& fn) {
     PublishMemo({}, {});
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JWS.BindImageExplode();
     JW.RefFileOpen(GetRefFile(fn));
     JW.JwsToJw(JWS);
     JW.JwsFileColorSet();

@@ -1,14 +1,16 @@
 #pragma once
 // Opening a drawing file of any kind in one call, exactly as the viewer opens it: check, reset,
-// read, publish the file's facts (name, date, editing time, memo, print scale), unpack embedded
-// images, load the reference file, convert into the model, set up the attribute tables, compute
-// the extents and set the paper. The view and the converter both open files through here.
+// read, publish the file's facts (name, date, editing time, memo, print scale), hold embedded
+// pictures for unpacking when drawn, load the reference file, convert into the model, set up the
+// attribute tables, compute the extents and set the paper. The view and the converter both open
+// files through here.
 
 #include "formats/FileKind.h"
 #include "formats/JwcData.h"
 #include "formats/JwkData.h"
 #include "formats/JwsData.h"
 #include "formats/JwwData.h"
+#include "model/EmbeddedPictures.h"
 #include "model/JwData.h"
 #include "render/JwState.h"
 
@@ -37,14 +39,15 @@ void SplitMemo(const QString& memo, QString& first, QString& rest);
 // its own folder of unpacked embedded images. A document is built aside — off the GUI thread,
 // if need be — and only then replaces the one on screen; releasing it removes its images.
 class JwDocument {
-    // Before the model, which keeps a reference to it.
+    // Before the state, which points to it, and the model, which keeps a reference to the state.
+    EmbeddedPictures pictures_;
     JwState state_;
 
 public:
     // Folders and options (UserFolder, TempFolder, OutsideImages, Now) come from `state`.
-    // Embedded images are unpacked into a folder of this document's own, made below
-    // state.TempFolder (which the owner creates) when the first drawing with images opens; with
-    // no TempFolder no image file is written, read or deleted anywhere.
+    // Opening writes no file. An embedded picture is unpacked when it is first drawn, into a
+    // folder of this document's own made below state.TempFolder (which the owner creates) at
+    // that moment; with no TempFolder no image file is written, read or deleted anywhere.
     JwDocument();
     explicit JwDocument(JwState&& state);
     ~JwDocument();
@@ -69,7 +72,7 @@ public:
     // false for any other file.
     bool OpenFile(const QString& fn);
 
-    // Deletes the unpacked images and empties the four readers.
+    // Deletes the unpacked pictures and empties the four readers.
     void JwwDataFree();
 
     // Whether the reader got through the whole file; when not, where it stopped (bytes from
@@ -82,9 +85,16 @@ public:
     // close zoom and frames drawn in bands visit only what it names. A drawing that is only
     // exported (DXF, SVG, PDF, its summary) draws no such frame and is spared its memory.
     void SetSpatialIndex(bool build) { buildIndex_ = build; }
+    // Whether opening keeps a drawing's embedded pictures for drawing (it does unless told
+    // otherwise). A drawing only listed (its facts, summary or texts) draws none and need not
+    // hold their bytes.
+    void SetEmbeddedPictures(bool keep) { keepPictures_ = keep; }
 
-    // This document's folder of unpacked images, ending with "/"; empty until one is made.
-    const QString& ImageFolder() const { return imageFolder_; }
+    // The embedded pictures of the open drawing, unpacked on request.
+    EmbeddedPictures& Pictures() { return pictures_; }
+    const EmbeddedPictures& Pictures() const { return pictures_; }
+    // This document's folder of unpacked pictures, ending with "/"; empty until one is unpacked.
+    QString ImageFolder() const { return pictures_.Folder(); }
 
     const JwState& State() const { return state_; }
     // For setting folders and options before a file is opened.
@@ -93,6 +103,8 @@ public:
 private:
     template <typename Open> bool Guarded(Open open);
     bool OpenJWW(const QString& fn);
+    // Reads the file into JWW and hands its embedded pictures to the store.
+    void ReadJww(const QString& fn);
     bool OpenJWS(const QString& fn);
     bool OpenJWC(const QString& fn);
     bool OpenJWK(const QString& fn);
@@ -103,15 +115,11 @@ private:
     // Attribute tables, extents; then the paper from the extents (figures) or as given.
     void Finish();
     void PaperFromExtents();
-    // The document's own image folder, made on first use; empty when there is no TempFolder
-    // or it cannot be made.
-    QString MakeImageFolder();
-
-    QString imageFolder_;
     bool readComplete_ = true;
     qint64 readStop_ = -1;
     bool outOfMemory_ = false;
     bool buildIndex_ = true;
+    bool keepPictures_ = true;
 };
 
 } // namespace qelt

@@ -115,7 +115,6 @@ template <typename Reader> bool TJwData::ConvertDosEntities(const Reader& dos, d
 }
 
 void TJwData::JwcToJw(const TJwcData& JWC) {
-    BindImageFolder.clear();
     JwwToInit();
     const TEntJwcHeader& h = JWC.Enthd;
     const int groups = std::min<int>(EntLgrp.size(), JWC.EntLgrp.size());
@@ -144,7 +143,6 @@ void TJwData::JwcToJw(const TJwcData& JWC) {
 }
 
 void TJwData::JwkToJw(const TJwkData& JWK) {
-    BindImageFolder.clear();
     JwwToInit();
     // Figures are drawn full size; the model keeps paper millimetres.
     double scale = JWK.Enthd.scale;

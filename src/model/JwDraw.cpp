@@ -169,13 +169,12 @@ int TJwData::GLDrawImage(TGraph& g, bool /*dispmode*/, uint32_t /*dcol*/,
     int i1 = -1, i2 = -1, i3 = -1;
     const bool plain = ParseImageText(e.str, file, w, h, drx, dry, drr, dan, i1, i2, i3);
     if (file.isEmpty()) return -2;
-    // "%temp%" names an image embedded in the drawing, unpacked under the plain file name the
-    // reader gave it; nothing outside that folder is reached this way.
-    if (file.startsWith(QLatin1String("%temp%"))) {
-        const QString name = TJwwData::BindImageFileName(file.mid(6));
-        if (name.isEmpty() || BindImageFolder.isEmpty()) return -2;
-        file = BindImageFolder + name;
-    }
+    // "%temp%NAME" is a picture embedded in the drawing; the drawing device has the document
+    // unpack it when it is drawn. A name with nothing usable, or a drawing that cannot carry
+    // pictures, draws nothing.
+    if (file.startsWith(QLatin1String("%temp%")) &&
+        (TJwwData::BindImageFileName(file.mid(6)).isEmpty() || !state_.EmbeddedPictures))
+        return -2;
     const double x1 = e.start_x, y1 = e.start_y;
     if (plain) return g.GLImage(x1, y1, x1 + w, y1 + h, 1, file);
     return g.GLImage2(x1, y1, x1 + w, y1 + h, drx, dry, drr, dan, file);

@@ -123,6 +123,9 @@ QRect ShownPart(const QRect& part, const QRectF& src, const QRectF& dst, double 
 
 QString TGraph::imagePath(const QString& fn) const {
     if (!knownImageKind(fn)) return {};
+    // A picture embedded in the drawing is unpacked when it is first drawn, not on opening.
+    if (fn.startsWith(QLatin1String("%temp%")))
+        return S_.EmbeddedPictures ? S_.EmbeddedPictures->PicturePath(fn.mid(6)) : QString();
     return findFile(fn, S_);
 }
 

@@ -22,6 +22,16 @@ struct TStr2List {
     QString s2;
 };
 
+// The pictures a drawing carries inside it ("%temp%NAME" in an image text), unpacked only when
+// one is drawn.
+class EmbeddedPictureSource {
+public:
+    virtual ~EmbeddedPictureSource() = default;
+    // The file of the picture the drawing embeds under `name` (what follows "%temp%"); empty
+    // when it has none of that name or it cannot be shown. Safe from several threads at once.
+    virtual QString PicturePath(const QString& name) = 0;
+};
+
 struct JwState {
     TgraAttribute JwAtt;
 
@@ -60,6 +70,9 @@ struct JwState {
 
     // "Now" for date texts; tests set a fixed clock.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // The open document's embedded pictures; none when null. Owned by the document.
+    EmbeddedPictureSource* EmbeddedPictures = nullptr;
 };
 
 } // namespace qelt

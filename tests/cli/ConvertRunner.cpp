@@ -75,6 +75,16 @@ QByteArray JwwWithImages() {
     const QByteArray picture("not really a picture, only bytes to unpack");
     f.images = {{QStringLiteral("plain.png"), picture},
                 {QStringLiteral("packed.png.gz"), testing::GzipBytes(picture)}};
+    // Pictures are unpacked only when drawn, so image texts name both.
+    for (const char* name : {"plain.png", "packed.png"}) {
+        TEntJwwMoji text;
+        text.att.nPenColor = 2;
+        text.end_x = 10;
+        text.nMojiShu = 3;
+        text.dSizeX = text.dSizeY = 3;
+        text.str = QStringLiteral("^@BM%temp%") + QLatin1String(name) + QStringLiteral(",20,20");
+        testing::AddEntity(f.lists, text);
+    }
     return testing::BuildJww(f);
 }
 

@@ -32,7 +32,7 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 // Small files of each kind.
 QByteArray SmallJww(int version = 700); // A3, one line
-QByteArray JwwWithImages();             // an embedded PNG and a gzip-compressed one
+QByteArray JwwWithImages();             // an embedded PNG and a gzip-compressed one, both drawn
 QByteArray TruncatedJww();              // ends inside its entity list
 QByteArray SmallJws(int version = 700);
 QByteArray SmallJwc();

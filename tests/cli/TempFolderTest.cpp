@@ -1,5 +1,5 @@
-// qelt-convert unpacks embedded images into a private folder under the system's temporary
-// folder and leaves nothing behind: not after success, not after a failure, and not when it is
+// qelt-convert unpacks the embedded images it draws into a private folder under the system's
+// temporary folder and leaves nothing behind: not after success, not after a failure, and not when it is
 // killed by a signal in the middle of its work.
 
 #include "ConvertRunner.h"
@@ -81,12 +81,14 @@ TEST(ConvertTempFolder, NothingStaysWhenTheConverterIsKilled) {
         QTemporaryDir work, tmp;
         ASSERT_TRUE(work.isValid() && tmp.isValid());
         const QString images = WriteFile(work, "images.jww", JwwWithImages());
-        // Writing the picture into a pipe nobody reads holds the converter with the images
-        // unpacked, until the signal comes.
-        const QString fifo = work.filePath("picture.png");
+        // Pictures are unpacked as the PNG is drawn; opening the SVG, a pipe nobody reads, then
+        // holds the converter with them unpacked until the signal comes.
+        ASSERT_TRUE(QDir(work.path()).mkdir("out"));
+        const QString fifo = work.filePath("out/images.svg");
         ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QProcess process;
-        Start(process, {images, "-o", fifo}, ConvertEnvironment(tmp.path()));
+        Start(process, {images, "-o", work.filePath("out"), "-f", "png,svg"},
+              ConvertEnvironment(tmp.path()));
         ASSERT_TRUE(ImagesUnpacked(tmp.path())) << Contents(tmp.path()).join(' ').toStdString();
         // A link among the images: the handler removes it, not what it points to.
         const QStringList unpacked = Contents(tmp.path());

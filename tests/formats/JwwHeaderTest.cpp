@@ -402,8 +402,6 @@ TEST(JwwHeader, OnlyTheLastFieldIsChecked) {
 
 TEST(JwwHeader, DataInitResetsToDefaultsButKeepsTheOwnersSettings) {
     TJwwData d;
-    d.BindImageFolder = QStringLiteral("/tmp/x/");
-    d.BindImageExp = true;
     d.BindImageExr = true;
     ASSERT_TRUE(d.FileHeaderInBytes(HeaderBytes(DistinctHeader(700))));
     d.DataInit();
@@ -424,8 +422,6 @@ TEST(JwwHeader, DataInitResetsToDefaultsButKeepsTheOwnersSettings) {
     EXPECT_TRUE(d.EntColS.isEmpty());
     EXPECT_TRUE(d.EntMoj.isEmpty());
     EXPECT_FALSE(d.MojiEncode);
-    EXPECT_EQ(d.BindImageFolder, QStringLiteral("/tmp/x/"));
-    EXPECT_TRUE(d.BindImageExp);
     EXPECT_TRUE(d.BindImageExr);
 }
 

@@ -1,5 +1,6 @@
-// Images embedded in version-700 drawings: written into the image folder under plain file
-// names, inflated with a size bound, deleted again; and the image-reference texts.
+// Images embedded in version-700 drawings: located in the file's bytes without writing
+// anything, their plain file names, inflation with a size bound; and the image-reference
+// texts.
 
 #include "formats/GzipFile.h"
 #include "formats/JwwData.h"
@@ -33,16 +34,10 @@ QStringList Entries(const QString& folder) {
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
 }
 
-// A drawing with one line and the given images, and an image folder inside a scratch root
-// so that anything written beside the folder shows up.
+// A drawing with one line and the given images; a scratch folder for inflated files.
 class JwwImages : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkdir("img"));
-        folder_ = root_.filePath("img") + "/";
-        data_.BindImageFolder = folder_;
-    }
+    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
 
     QByteArray Drawing(const QList<JwwImageSpec>& images, JwwLayout* layout = nullptr) {
         JwwFixture f(700);
@@ -51,26 +46,35 @@ protected:
         return BuildJww(f, layout);
     }
 
+    // The bytes the reader says image i has in the file.
+    QByteArray BytesOf(const TJwwData& d, const QByteArray& file, int i) {
+        const TBindImageType& image = d.BindImage[i];
+        if (image.offset < 0) return {};
+        return file.mid(image.offset, image.length);
+    }
+
     QTemporaryDir root_;
-    QString folder_;
     TJwwData data_;
 };
 
-TEST_F(JwwImages, WritesEachImageAndReadsToTheEnd) {
+// Reading locates each image's bytes in the file and writes nothing anywhere.
+TEST_F(JwwImages, LocatesEachImageAndReadsToTheEnd) {
     const QByteArray png("\x89PNG\r\n\x1a\n-picture-", 17);
     const QByteArray big(5000, 'x'); // more than one 2048-byte piece
     const QByteArray bytes = Drawing({{"a.png", png}, {"big.bmp", big}, {"", "ignored"}});
-    data_.BindImageExp = true;
+    const QStringList before = Entries(QDir::currentPath());
+    data_.BindImageExr = true;
     ASSERT_TRUE(data_.FileInBytes(bytes));
     EXPECT_EQ(data_.readEndOffset(), bytes.size() - 7); // an image without name has no bytes
     ASSERT_EQ(data_.BindImageN, 3);
     EXPECT_EQ(data_.BindImage[0].Fname, QStringLiteral("a.png"));
     EXPECT_EQ(data_.BindImage[0].Fsize, png.size());
     EXPECT_FALSE(data_.BindImage[0].exf);
-    EXPECT_EQ(ReadAll(folder_ + "a.png"), png);
-    EXPECT_EQ(ReadAll(folder_ + "big.bmp"), big);
-    EXPECT_EQ(Entries(folder_), QStringList({"a.png", "big.bmp"}));
+    EXPECT_EQ(BytesOf(data_, bytes, 0), png);
+    EXPECT_EQ(BytesOf(data_, bytes, 1), big);
+    EXPECT_EQ(data_.BindImage[2].offset, -1); // no name: no bytes of its own
     EXPECT_EQ(data_.EntLineN, 1);
+    EXPECT_EQ(Entries(QDir::currentPath()), before);
 }
 
 TEST_F(JwwImages, ReadPastOrNotReadAtAll) {
@@ -78,32 +82,29 @@ TEST_F(JwwImages, ReadPastOrNotReadAtAll) {
     const QByteArray bytes = Drawing({{"a.png", "12345"}, {"b.png", "678"}}, &layout);
     struct Row {
         const char* what;
-        bool exp, exr;
+        bool exr;
         qsizetype end;
         int32_t images;
     };
     const Row rows[] = {
-        {"read past", false, true, bytes.size(), 2},
-        {"not read: the list stays unread", false, false, layout.imagesStart, 0},
+        {"read past", true, bytes.size(), 2},
+        {"not read: the list stays unread", false, layout.imagesStart, 0},
     };
     for (const Row& row : rows) {
         TJwwData d;
-        d.BindImageFolder = folder_;
-        d.BindImageExp = row.exp;
         d.BindImageExr = row.exr;
         EXPECT_TRUE(d.FileInBytes(bytes)) << row.what;
         EXPECT_EQ(d.readEndOffset(), row.end) << row.what;
         EXPECT_EQ(d.BindImageN, row.images) << row.what;
     }
-    EXPECT_TRUE(Entries(folder_).isEmpty());
 }
 
 // Stored names are Windows names; only their last component is used, and names that leave
-// nothing usable are not written (their bytes are passed over).
-TEST_F(JwwImages, NamesBecomePlainFileNamesInTheFolder) {
+// nothing usable give no file name.
+TEST(JwwImageNames, NamesBecomePlainFileNames) {
     struct Row {
         QString stored;
-        QString written; // empty: not written
+        QString plain; // empty: none
     };
     const Row rows[] = {
         {"..\\..\\evil.png", "evil.png"},        // parent steps, Windows delimiters
@@ -116,57 +117,8 @@ TEST_F(JwwImages, NamesBecomePlainFileNamesInTheFolder) {
         {"..\\", ""},                            // the parent with a delimiter
         {"ok.tif", "ok.tif"},                    // plain name
     };
-    QList<JwwImageSpec> images;
     for (const Row& row : rows)
-        images.append({row.stored, row.stored.toUtf8() + "-bytes"});
-    const QByteArray bytes = Drawing(images);
-    data_.BindImageExp = true;
-    ASSERT_TRUE(data_.FileInBytes(bytes));
-    EXPECT_EQ(data_.readEndOffset(), bytes.size());
-    ASSERT_EQ(data_.BindImageN, std::size(rows));
-    QStringList expected;
-    for (const Row& row : rows) {
-        EXPECT_EQ(TJwwData::BindImageFileName(row.stored), row.written) << row.stored.toStdString();
-        if (row.written.isEmpty()) continue;
-        expected.append(row.written);
-        EXPECT_EQ(ReadAll(folder_ + row.written), row.stored.toUtf8() + "-bytes");
-    }
-    expected.sort();
-    EXPECT_EQ(Entries(folder_), expected);
-    EXPECT_EQ(Entries(root_.path()), QStringList({"img"})); // nothing beside the folder
-}
-
-TEST_F(JwwImages, ALinkInTheFolderIsReplacedNotFollowed) {
-    const QString outside = root_.filePath("outside.txt");
-    WriteAll(outside, "keep");
-    ASSERT_TRUE(QFile::link(outside, folder_ + "a.png"));
-    data_.BindImageExp = true;
-    ASSERT_TRUE(data_.FileInBytes(Drawing({{"a.png", "image"}})));
-    EXPECT_EQ(ReadAll(outside), QByteArray("keep"));
-    EXPECT_FALSE(QFileInfo(folder_ + "a.png").isSymLink());
-    EXPECT_EQ(ReadAll(folder_ + "a.png"), QByteArray("image"));
-}
-
-TEST_F(JwwImages, WithoutAFolderNothingIsWritten) {
-    data_.BindImageFolder.clear();
-    data_.BindImageExp = true;
-    const QByteArray bytes = Drawing({{"a.png", "image"}, {"b.png", "more"}});
-    ASSERT_TRUE(data_.FileInBytes(bytes));
-    EXPECT_EQ(data_.readEndOffset(), bytes.size());
-    EXPECT_EQ(data_.BindImageN, 2);
-    EXPECT_FALSE(QFile::exists("a.png"));
-}
-
-// An image whose file cannot be created leaves the stream before its bytes, as Jw_cad's reader
-// does; the next entry is then read from there.
-TEST_F(JwwImages, AFileThatCannotBeCreatedLeavesTheStreamBeforeItsBytes) {
-    ASSERT_TRUE(QDir(folder_).mkdir("taken.png"));
-    JwwLayout layout;
-    const QByteArray bytes = Drawing({{"taken.png", QByteArray(1, '\0')}}, &layout);
-    data_.BindImageExp = true;
-    ASSERT_TRUE(data_.FileInBytes(bytes));
-    EXPECT_EQ(data_.readEndOffset(), bytes.size() - 1);
-    EXPECT_TRUE(QFileInfo(folder_ + "taken.png").isDir());
+        EXPECT_EQ(TJwwData::BindImageFileName(row.stored), row.plain) << row.stored.toStdString();
 }
 
 TEST_F(JwwImages, SizesAndCountsBeyondTheData) {
@@ -174,12 +126,12 @@ TEST_F(JwwImages, SizesAndCountsBeyondTheData) {
         const char* what;
         std::optional<int32_t> storedSize;
         std::optional<int64_t> claimedImages;
-        qsizetype written; // bytes of the file, -1: none
+        qsizetype length; // bytes the file holds for the image, -1: no entry
         int32_t images;
     };
     const Row rows[] = {
         {"size beyond the end: what is there", 1000000, {}, 5, 1},
-        {"negative size: nothing to copy", -5, {}, 0, 1},
+        {"negative size: nothing", -5, {}, 0, 1},
         {"count beyond the data: the entries reached", 5, 0x7FFFFFFF, 5, 1},
         {"negative count: no list", 5, -1000, -1, 0},
     };
@@ -189,73 +141,68 @@ TEST_F(JwwImages, SizesAndCountsBeyondTheData) {
         f.claimedImages = row.claimedImages;
         const QByteArray bytes = BuildJww(f);
         TJwwData d;
-        d.BindImageFolder = folder_;
-        d.BindImageExp = true;
+        d.BindImageExr = true;
         EXPECT_TRUE(d.FileInBytes(bytes)) << row.what;
         EXPECT_EQ(d.BindImageN, row.images) << row.what;
-        EXPECT_EQ(QFile::exists(folder_ + "a.png"), row.written >= 0) << row.what;
-        if (row.written >= 0) {
-            EXPECT_EQ(QFileInfo(folder_ + "a.png").size(), row.written) << row.what;
+        if (row.length < 0) continue;
+        ASSERT_EQ(d.BindImageN, 1) << row.what;
+        EXPECT_EQ(d.BindImage[0].length, row.length) << row.what;
+        if (row.length > 0) {
+            EXPECT_EQ(BytesOf(d, bytes, 0), QByteArray("12345")) << row.what;
         }
-        QFile::remove(folder_ + "a.png");
+        EXPECT_LE(d.BindImage[0].offset + d.BindImage[0].length, bytes.size()) << row.what;
     }
-}
-
-TEST_F(JwwImages, ExplodeAndDelete) {
-    const QByteArray picture(300000, 'p');
-    const QByteArray bytes = Drawing({{"photo.png.gz", testing::GzipBytes(picture)},
-                                      {"SHOUT.JPG.GZ", testing::GzipBytes("jpeg")},
-                                      {"plain.bmp", "bmp"},
-                                      {"..\\up.gif.gz", testing::GzipBytes("gif")}});
-    data_.BindImageExp = true;
-    ASSERT_TRUE(data_.FileInBytes(bytes));
-    data_.BindImageExplode();
-    EXPECT_EQ(ReadAll(folder_ + "photo.png"), picture);
-    EXPECT_EQ(ReadAll(folder_ + "SHOUT.JPG"), QByteArray("jpeg"));
-    EXPECT_EQ(ReadAll(folder_ + "up.gif"), QByteArray("gif"));
-    EXPECT_EQ(Entries(folder_).size(), 7);
-
-    data_.BindImageDeleteGzFile();
-    EXPECT_EQ(Entries(folder_), QStringList({"SHOUT.JPG", "photo.png", "plain.bmp", "up.gif"}));
-    data_.BindImageDeleteNonGzFile();
-    EXPECT_TRUE(Entries(folder_).isEmpty());
-    EXPECT_EQ(Entries(root_.path()), QStringList({"img"}));
 }
 
 TEST_F(JwwImages, DamagedOrOversizedGzipLeavesNoFile) {
     const QByteArray zeros(8 << 20, '\0');
     const QByteArray good = testing::GzipBytes("fine");
+    const QByteArray bomb = testing::GzipBytes(zeros);
+    // The same bomb with a trailer claiming it holds nothing.
+    const QByteArray liar = bomb.first(bomb.size() - 4) + QByteArray(4, '\0');
     struct Row {
         const char* what;
         QByteArray gz;
         int64_t limit;
         bool ok;
+        bool tooLarge;
+        int64_t writtenAtMost; // counting a partial file removed again
     };
     const Row rows[] = {
-        {"intact", good, 1 << 20, true},
-        {"bomb: 8 MiB of zeros, limit 1 MiB", testing::GzipBytes(zeros), 1 << 20, false},
-        {"truncated stream", good.first(good.size() - 6), 1 << 20, false},
-        {"not gzip at all", QByteArray("plain text, not compressed"), 1 << 20, false},
-        {"empty file", QByteArray(), 1 << 20, false},
+        {"intact", good, 1 << 20, true, false, 4},
+        {"bomb: its trailer's 8 MiB pass the limit, nothing written", bomb, 1 << 20, false, false,
+         0},
+        {"bomb whose trailer lies: stopped at the limit", liar, 1 << 20, false, true, 1 << 20},
+        {"bomb whose trailer lies, limit of a few bytes", liar, 3, false, true, 3},
+        {"truncated stream", good.first(good.size() - 6), 1 << 20, false, false, 4},
+        {"not gzip at all", QByteArray("plain text, not compressed"), 1 << 20, false, false, 0},
+        {"empty", QByteArray(), 1 << 20, false, false, 0},
     };
+    const QString target = root_.filePath("x");
     for (const Row& row : rows) {
-        const QString source = folder_ + "x.gz";
-        const QString target = folder_ + "x";
-        WriteAll(source, row.gz);
-        EXPECT_EQ(InflateGzipFile(source, target, row.limit), row.ok) << row.what;
+        const InflateResult r = InflateGzipBytes(row.gz, target, row.limit);
+        EXPECT_EQ(r.ok, row.ok) << row.what;
+        EXPECT_EQ(r.tooLarge, row.tooLarge) << row.what;
+        EXPECT_LE(r.written, row.writtenAtMost) << row.what;
         EXPECT_EQ(QFile::exists(target), row.ok) << row.what;
+        if (row.ok) {
+            EXPECT_EQ(ReadAll(target), QByteArray("fine")) << row.what;
+        }
         QFile::remove(target);
     }
-    EXPECT_FALSE(InflateGzipFile(folder_ + "missing.gz", folder_ + "missing", 1 << 20));
-    EXPECT_FALSE(QFile::exists(folder_ + "missing"));
 }
 
-TEST_F(JwwImages, ExplodeIgnoresMissingFilesAndNamesWithoutStem) {
-    data_.BindImage = {{"gone.png.gz", 10, false}, {".gz", 3, false}, {"\\.gz", 3, false}};
-    data_.BindImageN = 3;
-    WriteAll(folder_ + ".gz", testing::GzipBytes("x"));
-    data_.BindImageExplode();
-    EXPECT_EQ(Entries(folder_), QStringList({".gz"}));
+// The target is created, never replaced: a file or a link already there is left as it was.
+TEST_F(JwwImages, InflatingNeverReplacesOrFollowsWhatIsThere) {
+    const QString outside = root_.filePath("outside.txt");
+    WriteAll(outside, "keep");
+    const QString link = root_.filePath("a.png");
+    ASSERT_TRUE(QFile::link(outside, link));
+    EXPECT_FALSE(InflateGzipBytes(testing::GzipBytes("image"), link, 1 << 20).ok);
+    EXPECT_EQ(ReadAll(outside), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(InflateGzipBytes(testing::GzipBytes("image"), outside, 1 << 20).ok);
+    EXPECT_EQ(ReadAll(outside), QByteArray("keep"));
 }
 
 // --- Image-reference texts -----------------------------------------------------------------

@@ -16,8 +16,6 @@ TEST(JwwSamples, EveryDrawingReadsToTheEndOfTheFile) {
     const QStringList names = folder.entryList({"*.jww", "*.JWW"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(names.isEmpty());
     RecordProperty("drawings", static_cast<int>(names.size()));
-    QTemporaryDir images;
-    ASSERT_TRUE(images.isValid());
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder.filePath(name);
@@ -27,8 +25,6 @@ TEST(JwwSamples, EveryDrawingReadsToTheEndOfTheFile) {
 
         EXPECT_TRUE(TJwwData::FileCheck(path));
         TJwwData d;
-        d.BindImageFolder = images.path() + "/";
-        d.BindImageExp = true;
         d.BindImageExr = true;
         ASSERT_TRUE(d.FileIn(path));
         EXPECT_TRUE(d.Enthd.jwVer == 600 || d.Enthd.jwVer == 700) << d.Enthd.jwVer;
@@ -41,10 +37,12 @@ TEST(JwwSamples, EveryDrawingReadsToTheEndOfTheFile) {
         for (const TEntJwwBlockDef& def : std::as_const(d.EntBlockDef))
             EXPECT_EQ(def.N, def.mNo.size()) << def.strName.toStdString();
         EXPECT_EQ(d.EntBlockTreeN >= d.EntBlockN, true);
-        d.BindImageExplode();
-        d.BindImageDeleteGzFile();
-        d.BindImageDeleteNonGzFile();
-        EXPECT_TRUE(QDir(images.path()).isEmpty());
+        // Reading writes no file: each embedded image is only located in the bytes.
+        for (const TBindImageType& image : std::as_const(d.BindImage)) {
+            if (image.offset < 0) continue;
+            EXPECT_EQ(image.length, image.Fsize) << image.Fname.toStdString();
+            EXPECT_LE(image.offset + image.length, bytes.size()) << image.Fname.toStdString();
+        }
     }
 }
 

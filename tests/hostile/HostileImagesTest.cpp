@@ -1,4 +1,4 @@
-// Embedded images of hostile drawings: names that try to leave the image folder, a gzip bomb,
+// Embedded images of hostile drawings: names that try to leave the image folder, gzip bombs,
 // and image texts with absurd boxes and crops. Opened, drawn and closed through the pipeline;
 // the file system is checked around the image folder.
 
@@ -6,12 +6,12 @@
 
 #include "formats/GzipFile.h"
 #include "render/Graph.h"
+#include "support/GzipOfZeros.h"
 #include "support/JwwWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <zlib.h>
 
 namespace qelt {
 namespace {
@@ -26,33 +26,6 @@ QByteArray PngBytes() {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
-}
-
-// A gzip stream of `size` zero bytes, compressed a mebibyte at a time.
-QByteArray GzipOfZeros(int64_t size) {
-    z_stream zs{};
-    EXPECT_EQ(deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY),
-              Z_OK);
-    const QByteArray zeros(1 << 20, '\0');
-    QByteArray out;
-    char chunk[1 << 16];
-    for (int64_t left = size;;) {
-        const int64_t n = std::min<int64_t>(left, zeros.size());
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        zs.avail_in = static_cast<uInt>(n);
-        left -= n;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int rc = Z_OK;
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            rc = deflate(&zs, flush);
-            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
-        if (flush == Z_FINISH) break;
-    }
-    deflateEnd(&zs);
-    return out;
 }
 
 TEntJwwMoji ImageText(double x, double y, const QString& s) {
@@ -71,47 +44,52 @@ TEntJwwMoji ImageText(double x, double y, const QString& s) {
 
 class HostileImages : public HostileFile {};
 
-// Whatever the stored names, every embedded image lands inside the image folder (under its
-// last name component) or is not written; nothing is written beside it or elsewhere, and the
-// folder is empty again once the drawing is closed.
+// Whatever the stored names, every embedded image is unpacked inside the image folder (under
+// its last name component) or not at all, and only when an image text names it; nothing is
+// written beside it or elsewhere, and the folder goes once the drawing is closed.
 TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
     const QString absolute = "/etc/qelt-hostile-" + QString::number(qint64(getpid())) + ".png";
     const struct {
         QString stored;
-        QString written; // in the folder; empty: none
+        QString written; // in the folder once drawn; empty: none
     } rows[] = {
         {"../x.png", "x.png"},
         {absolute, absolute.mid(5)},
         {"a/../../b.png", "b.png"},
         {"..\\..\\c.png", "c.png"},
         {"C:\\Windows\\d.png", "d.png"},
-        {"../e.png.gz", "e.png.gz"}, // and e.png inflated beside it
-        {"a/../../f.png.gz", "f.png.gz"},
+        {"../e.png.gz", "e.png"}, // inflated; the packed bytes are not written
+        {"a/../../f.png.gz", "f.png"},
         {"sub/../..", ""},
         {"..", ""},
         {"sub/", ""},
-        {"../...gz", "...gz"},             // inflates to "..", which is not written
+        {"../...gz", ""},                  // inflates to "..", which is not written
         {QString(300, u'n') + ".png", ""}, // longer than a file name may be
     };
     const QByteArray png = PngBytes();
     JwwFixture f(700);
-    QStringList written; // in the document's image folder
-    for (const auto& row : rows) {
-        const bool gz = row.stored.endsWith(".gz");
-        f.images.append({row.stored, gz ? GzipBytes(png) : png});
-        if (row.written.isEmpty()) continue;
-        written << row.written;
-        if (gz && row.written != "...gz") written << row.written.chopped(3);
-    }
     // Image texts that reach out of the folder find nothing there.
     AddEntity(f.lists, ImageText(10, 10, "^@BM%temp%x.png,20,20"));
     AddEntity(f.lists, ImageText(40, 10, "^@BM%temp%../n.jww,20,20"));
     AddEntity(f.lists, ImageText(70, 10, "^@BM%temp%../../../../etc/passwd,20,20"));
     AddEntity(f.lists, ImageText(10, 40, "^@BM%temp%e.png,20,20"));
     AddEntity(f.lists, ImageText(40, 40, "^@BM%temp%..\\e.png,20,20"));
+    QStringList written;
+    double y = 70;
+    for (const auto& row : rows) {
+        const bool gz = row.stored.endsWith(".gz");
+        f.images.append({row.stored, gz ? GzipBytes(png) : png});
+        // Each picture is named as it was stored, folders and all.
+        const QString named = gz ? row.stored.chopped(3) : row.stored;
+        AddEntity(f.lists, ImageText(10, y += 30, "^@BM%temp%" + named + ",20,20"));
+        if (!row.written.isEmpty()) written << row.written;
+    }
 
     ASSERT_TRUE(Open("n.jww", BuildJww(f)));
     EXPECT_TRUE(doc_->ReadComplete());
+    EXPECT_EQ(TreeBelow(root_.path()), QStringList({"img", "n.jww"})); // opening wrote nothing
+    DrawEverywhere();
+    folder_ = doc_->ImageFolder();
     const QString sub = "img/" + ImageFolderName();
     QStringList expected{"img", sub, "n.jww"};
     for (const QString& name : written)
@@ -120,7 +98,6 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
     EXPECT_EQ(TreeBelow(root_.path()), expected);
     EXPECT_FALSE(QFile::exists(absolute));
     EXPECT_EQ(QFile(folder_ + "e.png").size(), png.size());
-    DrawEverywhere();
     EXPECT_GT(Edf(0), kDrawDot); // x.png drawn from the folder
     EXPECT_EQ(Edf(1), kDrawNothing);
     EXPECT_EQ(Edf(2), kDrawNothing);
@@ -130,19 +107,51 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
     EXPECT_EQ(TreeBelow(root_.path()), QStringList({"img", "n.jww"}));
 }
 
-// A gzip image inflating to more than 256 MiB: inflation stops at the bound, the partial file
-// is removed, the drawing still opens and draws, and closing it removes the compressed file.
+// A gzip image inflating to more than 256 MiB, in a drawing large enough for its budget to
+// allow that much, its trailer hiding its size: inflation stops at the bound, the partial file
+// is removed, and the drawing still draws its other pictures.
 TEST_F(HostileImages, GzipBombStopsAt256MiBAndLeavesNoPartialFile) {
     JwwFixture f(700);
-    f.images.append({"bomb.png.gz", GzipOfZeros(kMaxInflatedImageBytes + (1 << 20))});
+    f.images.append({"bomb.png.gz",
+                     GzipOfZeros(kMaxInflatedImageBytes + (1 << 20), GzipTrailer::ClaimsNothing)});
     f.images.append({"fine.png.gz", GzipBytes(PngBytes())});
+    // 64 times this is more than the bomb's bound, so the bound is what stops it.
+    f.images.append({"ballast.bin", QByteArray(5 << 20, 'b')});
     AddEntity(f.lists, ImageText(10, 10, "^@BM%temp%bomb.png,20,20"));
     AddEntity(f.lists, ImageText(40, 10, "^@BM%temp%fine.png,20,20"));
     ASSERT_TRUE(Open("bomb.jww", BuildJww(f)));
-    EXPECT_EQ(TreeBelow(folder_), QStringList({"bomb.png.gz", "fine.png", "fine.png.gz"}));
+    ASSERT_GT(doc_->Pictures().Budget(), kMaxInflatedImageBytes + (1 << 20));
     DrawEverywhere();
+    folder_ = doc_->ImageFolder();
+    EXPECT_EQ(TreeBelow(folder_), QStringList({"fine.png"}));
     EXPECT_EQ(Edf(0), kDrawNothing);
     EXPECT_GT(Edf(1), kDrawDot);
+    EXPECT_LE(doc_->Pictures().BytesWritten(), kMaxInflatedImageBytes + PngBytes().size());
+    doc_.reset();
+    EXPECT_TRUE(TreeBelow(top_).isEmpty());
+}
+
+// Four pictures of 255 MiB each, packed into a drawing of about a megabyte, once wrote a
+// gibibyte on opening. Drawn, they write at most 64 times the drawing's size in all, and none
+// of them stays: each one is past what the drawing may write. Their trailers hide their size,
+// so that each must be stopped while it inflates (an honest one is refused before).
+TEST_F(HostileImages, ManyBombsStayWithinTheDrawingsBudget) {
+    const QByteArray bomb = GzipOfZeros(int64_t(255) << 20, GzipTrailer::ClaimsNothing);
+    JwwFixture f(700);
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("bomb%1.bmp").arg(i);
+        f.images.append({name + ".gz", bomb});
+        AddEntity(f.lists, ImageText(10 + 30 * i, 10, "^@BM%temp%" + name + ",20,20"));
+    }
+    const QByteArray bytes = BuildJww(f);
+    ASSERT_TRUE(Open("bombs.jww", bytes));
+    EXPECT_EQ(TreeBelow(top_), QStringList());
+    DrawEverywhere();
+    EXPECT_LE(doc_->Pictures().BytesWritten(), 64 * int64_t(bytes.size()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Edf(i), kDrawNothing) << i;
+    const QString folder = doc_->ImageFolder();
+    EXPECT_TRUE(folder.isEmpty() || TreeBelow(folder).isEmpty());
     doc_.reset();
     EXPECT_TRUE(TreeBelow(top_).isEmpty());
 }

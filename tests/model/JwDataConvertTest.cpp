@@ -172,7 +172,6 @@ TEST_F(JwDataConvert, DimensionIsBrokenUpOnItsOwnLayer) {
 
 TEST_F(JwDataConvert, TablesAreCopied) {
     TJwwData r;
-    r.BindImageFolder = QStringLiteral("/tmp/images/");
     r.EntLgrp.resize(16);
     r.EntLay.resize(256);
     r.EntCol.resize(10);
@@ -190,7 +189,6 @@ TEST_F(JwDataConvert, TablesAreCopied) {
     r.EntLtpS[32].aadUDLTypePitch[10] = 2.5;
     r.EntMoj[9].adMojiY = 12;
     model.JwwToJw(r);
-    EXPECT_EQ(model.GetBindImageFolder(), QStringLiteral("/tmp/images/"));
     ASSERT_EQ(model.EntLgrp.size(), 16);
     EXPECT_EQ(model.EntLgrp[15].aStrGLayName, QStringLiteral("平面"));
     EXPECT_EQ(model.EntLgrp[15].adScale, 50);
@@ -264,7 +262,6 @@ TEST_F(JwDataConvert, EntityLimitStopsCleanly) {
 
 TEST_F(JwDataConvert, FigureKeepsItsGroupsAndDefaultLayers) {
     TJwsData r;
-    r.BindImageFolder = QStringLiteral("/tmp/x/");
     r.EntLgrp.resize(16);
     for (int g = 0; g < 16; ++g)
         r.EntLgrp[g] = {2, 0, double(10 * (g + 1)), 0, QString()};
@@ -279,7 +276,6 @@ TEST_F(JwDataConvert, FigureKeepsItsGroupsAndDefaultLayers) {
     r.MakeBlockTree();
 
     model.JwsToJw(r);
-    EXPECT_EQ(model.GetBindImageFolder(), QStringLiteral("/tmp/x/"));
     for (int g = 0; g < 16; ++g) {
         EXPECT_EQ(model.EntLgrp[g].anGLay, 2) << g;
         EXPECT_EQ(model.EntLgrp[g].adScale, 10 * (g + 1)) << g;

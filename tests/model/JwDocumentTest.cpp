@@ -1,21 +1,32 @@
 // Opening files of every kind through one pipeline: the published file facts, the paper of each
-// kind, a failed check that changes nothing, and unpacked images that do not outlive their file.
+// kind, a failed check that changes nothing, and embedded pictures unpacked only when drawn,
+// within a budget, and not outliving their file.
 
 #include "model/JwDocument.h"
 #include "ModelTestSupport.h"
+#include "model/JwView.h"
+#include "render/Graph.h"
+#include "render/RecordingCanvas.h"
+#include "util/FileUtils.h"
 
+#include "support/GzipOfZeros.h"
 #include "support/JwcWriter.h"
 #include "support/JwsWriter.h"
 #include "support/JwwWriter.h"
 #include "support/QtPrinters.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace qelt {
 namespace {
@@ -163,7 +174,173 @@ TEST_F(JwDocumentOpen, DosDrawingPaperHasItsCornerAtTheOrigin) {
     EXPECT_EQ(state_.JwMemo, "firstsecond");
 }
 
-TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
+// Everything below a folder, relative to it, sorted.
+QStringList FilesBelow(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+QByteArray PngBytes() {
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Draws the document's whole paper once, as the converter's thumbnail does.
+JwFrame DrawPaper(const JwDocument& doc) {
+    JwViewport view;
+    dispZoomPap(doc.State(), view, 200, 150);
+    RecordingCanvas canvas;
+    return DrawFrame(doc.JW, doc.State().JwAtt, view, canvas);
+}
+
+// Opening used to write every embedded picture and inflate every packed one, so that a small
+// drawing filled the disk. Now opening writes nothing; drawing unpacks the pictures image
+// texts name, once each, and a packed one without its packed copy.
+TEST_F(JwDocumentOpen, OpeningWritesNoPictureAndDrawingOnlyThoseNamed) {
+    JwwFixture f;
+    f.images.append(JwwImageSpec{"packed.png.gz", GzipBytes(PngBytes())});
+    f.images.append(JwwImageSpec{"plain.png", PngBytes()});
+    f.images.append(JwwImageSpec{"unnamed.png.gz", GzipBytes(PngBytes())});
+    f.images.append(JwwImageSpec{"unnamed.bmp", "never drawn"});
+    AddEntity(f.lists, Text(10, 10, 20, 10, "^@BM%temp%packed.png,20,20"));
+    AddEntity(f.lists, Text(40, 10, 50, 10, "^@BM%temp%plain.png,20,20"));
+    AddEntity(f.lists, Text(70, 10, 80, 10, "^@BM%temp%absent.png,20,20"));
+    JwDocument doc(Opts());
+    ASSERT_TRUE(doc.OpenFile(Write("pictures.jww", BuildJww(f))));
+    EXPECT_TRUE(FilesBelow(opts_.TempFolder).isEmpty());
+    EXPECT_TRUE(doc.ImageFolder().isEmpty());
+
+    const JwFrame first = DrawPaper(doc);
+    EXPECT_GT(first.edf.at(0), kDrawDot);
+    EXPECT_GT(first.edf.at(1), kDrawDot);
+    EXPECT_EQ(first.edf.at(2), kDrawNothing);
+    const QString folder = doc.ImageFolder();
+    ASSERT_TRUE(folder.startsWith(opts_.TempFolder) && folder.size() > opts_.TempFolder.size());
+    EXPECT_EQ(FilesBelow(folder), QStringList({"packed.png", "plain.png"}));
+    EXPECT_EQ(ReadFileBytes(folder + "plain.png"), PngBytes());
+    const int64_t written = doc.Pictures().BytesWritten();
+    EXPECT_EQ(written, 2 * PngBytes().size());
+
+    DrawPaper(doc); // unpacked once: the second frame writes nothing
+    EXPECT_EQ(doc.Pictures().BytesWritten(), written);
+}
+
+// Frames drawn on several threads at once ask for the same pictures: each is written once,
+// whole, and every frame draws it.
+TEST_F(JwDocumentOpen, FramesOnSeveralThreadsUnpackEachPictureOnce) {
+    JwwFixture f;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        f.images.append(JwwImageSpec{name + ".gz", GzipBytes(PngBytes())});
+        AddEntity(f.lists, Text(10 + 30 * i, 10, 20 + 30 * i, 10, "^@BM%temp%" + name + ",20,20"));
+    }
+    JwDocument doc(Opts());
+    ASSERT_TRUE(doc.OpenFile(Write("threads.jww", BuildJww(f))));
+    std::vector<JwFrame> frames(4);
+    {
+        std::vector<std::thread> threads;
+        for (JwFrame& frame : frames)
+            threads.emplace_back([&doc, &frame] { frame = DrawPaper(doc); });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (const JwFrame& frame : frames)
+        for (int i = 0; i < 6; ++i)
+            EXPECT_GT(frame.edf.at(size_t(i)), kDrawDot) << i;
+    EXPECT_EQ(FilesBelow(doc.ImageFolder()).size(), 6);
+    EXPECT_EQ(doc.Pictures().BytesWritten(), 6 * PngBytes().size());
+}
+
+// What one drawing may write is bounded by 64 times its size. A picture whose gzip trailer
+// announces more than is left is refused before anything is written; one that hides its size
+// and passes the bound while inflating is removed again, and no picture is written after it.
+// Those written before stay shown.
+TEST_F(JwDocumentOpen, PicturesBeyondTheDrawingsBudgetAreNotWritten) {
+    constexpr int64_t kPicture = 4 << 20;
+    JwwFixture f;
+    f.images.append(JwwImageSpec{"pad.bin", QByteArray(64 << 10, 'p')}); // sets the file's size
+    f.images.append(JwwImageSpec{"one.bmp.gz", GzipOfZeros(kPicture)});
+    f.images.append(JwwImageSpec{"big.bmp.gz", GzipOfZeros(2 * kPicture)});
+    f.images.append(JwwImageSpec{"small.png", PngBytes()});
+    f.images.append(JwwImageSpec{"two.bmp.gz", GzipOfZeros(kPicture, GzipTrailer::ClaimsNothing)});
+    f.images.append(JwwImageSpec{"late.png", PngBytes()});
+    const QByteArray bytes = BuildJww(f);
+    const int64_t budget = 64 * int64_t(bytes.size());
+    ASSERT_GT(budget, kPicture + PngBytes().size()); // one and small fit,
+    ASSERT_LT(budget, 2 * kPicture);                 // two after one does not
+    JwDocument doc(Opts());
+    ASSERT_TRUE(doc.OpenFile(Write("budget.jww", bytes)));
+    EmbeddedPictures& pictures = doc.Pictures();
+    EXPECT_EQ(pictures.Budget(), budget);
+    const struct {
+        const char* name;
+        bool shown;
+        int64_t written; // by the store so far; -1: not checked
+    } requests[] = {
+        {"one.bmp", true, kPicture},                       // within the budget
+        {"big.bmp", false, kPicture},                      // refused: nothing written
+        {"small.png", true, kPicture + PngBytes().size()}, // still within it
+        {"two.bmp", false, -1},                            // passes it: removed again
+        {"late.png", false, -1},                           // after the budget was passed
+        {"one.bmp", true, -1},                             // still there
+    };
+    for (const auto& r : requests) {
+        EXPECT_EQ(!pictures.PicturePath(r.name).isEmpty(), r.shown) << r.name;
+        if (r.written >= 0) {
+            EXPECT_EQ(pictures.BytesWritten(), r.written) << r.name;
+        }
+    }
+    EXPECT_EQ(FilesBelow(doc.ImageFolder()), QStringList({"one.bmp", "small.png"}));
+    EXPECT_LE(pictures.BytesWritten(), budget);
+}
+
+// The budget's ceiling: a drawing of more than 16 MiB may write 1 GiB, not 64 times its size.
+TEST(EmbeddedPicturesBudget, AtMostOneGibibytePerDrawing) {
+    const struct {
+        qsizetype fileSize;
+        int64_t budget;
+    } rows[] = {
+        {1000, 64000},                      // 64 times the file
+        {16 << 20, int64_t(1) << 30},       // exactly at the ceiling
+        {(16 << 20) + 1, int64_t(1) << 30}, // above it
+    };
+    for (const auto& row : rows) {
+        EmbeddedPictures pictures;
+        TBindImageType image;
+        image.Fname = "a.png";
+        image.Fsize = 10;
+        image.offset = 0;
+        image.length = 10;
+        pictures.Hold(QByteArray(row.fileSize, 'x'), {image}, {});
+        EXPECT_EQ(pictures.Budget(), row.budget) << row.fileSize;
+    }
+}
+
+// A drawing opened only to be listed holds no picture: asking for one writes nothing.
+TEST_F(JwDocumentOpen, ADrawingOpenedForListingUnpacksNothing) {
+    JwwFixture f;
+    f.images.append(JwwImageSpec{"a.png.gz", GzipBytes(PngBytes())});
+    AddEntity(f.lists, Text(10, 10, 20, 10, "^@BM%temp%a.png,20,20"));
+    JwDocument doc(Opts());
+    doc.SetEmbeddedPictures(false);
+    ASSERT_TRUE(doc.OpenFile(Write("listed.jww", BuildJww(f))));
+    EXPECT_EQ(doc.JWW.BindImageN, 1); // still listed
+    EXPECT_EQ(DrawPaper(doc).edf.at(0), kDrawNothing);
+    EXPECT_TRUE(doc.Pictures().PicturePath("a.png").isEmpty());
+    EXPECT_TRUE(FilesBelow(opts_.TempFolder).isEmpty());
+}
+
+TEST_F(JwDocumentOpen, PicturesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
     JwwFixture first;
     first.images.append(JwwImageSpec{"a.png.gz", GzipBytes("picture one")});
     JwwFixture second;
@@ -172,14 +349,15 @@ TEST_F(JwDocumentOpen, ImagesOfTheFirstDrawingAreDeletedWhenTheNextOpens) {
     {
         JwDocument doc(Opts());
         ASSERT_TRUE(doc.OpenFile(Write("1.jww", BuildJww(first))));
-        const QString tmp = doc.ImageFolder();
-        ASSERT_TRUE(tmp.startsWith(top) && tmp.size() > top.size()); // a folder of its own
-        EXPECT_TRUE(QFile::exists(tmp + "a.png.gz"));
-        EXPECT_TRUE(QFile::exists(tmp + "a.png")); // inflated beside it
+        const QString a = doc.Pictures().PicturePath("a.png");
+        ASSERT_FALSE(a.isEmpty());
+        EXPECT_EQ(ReadFileBytes(a), QByteArray("picture one"));
         ASSERT_TRUE(doc.OpenFile(Write("2.jww", BuildJww(second))));
-        EXPECT_FALSE(QFile::exists(tmp + "a.png.gz"));
-        EXPECT_FALSE(QFile::exists(tmp + "a.png"));
-        EXPECT_TRUE(QFile::exists(tmp + "b.png"));
+        EXPECT_FALSE(QFile::exists(a));
+        EXPECT_TRUE(doc.Pictures().PicturePath("a.png").isEmpty()); // not in this drawing
+        const QString b = doc.Pictures().PicturePath("b.png");
+        EXPECT_EQ(ReadFileBytes(b), QByteArray("picture two"));
+        EXPECT_EQ(FilesBelow(top).size(), 2); // its folder and b.png
     }
     EXPECT_TRUE(QDir(top).isEmpty()); // and the last ones go with the document
 }
@@ -194,12 +372,14 @@ TEST_F(JwDocumentOpen, DocumentsBuiltAsideKeepTheirImagesApart) {
     ASSERT_TRUE(shown->OpenFile(path));
     JwDocument next(Opts());
     ASSERT_TRUE(next.OpenFile(path));
+    const QString old = shown->Pictures().PicturePath("same.png");
+    const QString now = next.Pictures().PicturePath("same.png");
+    ASSERT_FALSE(old.isEmpty());
     ASSERT_NE(shown->ImageFolder(), next.ImageFolder());
-    EXPECT_TRUE(QFile::exists(shown->ImageFolder() + "same.png"));
-    const QString old = shown->ImageFolder();
+    const QString oldFolder = shown->ImageFolder();
     shown.reset(); // replaced by `next`: its pictures and folder go
-    EXPECT_FALSE(QFileInfo::exists(old));
-    EXPECT_TRUE(QFile::exists(next.ImageFolder() + "same.png"));
+    EXPECT_FALSE(QFileInfo::exists(oldFolder));
+    EXPECT_EQ(ReadFileBytes(now), QByteArray("picture"));
 }
 
 // Without a temporary folder the readers have no image folder, and no image file is written,
@@ -227,9 +407,9 @@ TEST_F(JwDocumentOpen, NoTemporaryFolderTouchesNoImageFile) {
     {
         JwDocument doc; // no TempFolder
         ASSERT_TRUE(doc.OpenFile(Write("images.jww", BuildJww(f))));
+        EXPECT_EQ(DrawPaper(doc).edf.at(0), kDrawNothing);
+        EXPECT_TRUE(doc.Pictures().PicturePath(name).isEmpty());
         EXPECT_TRUE(doc.ImageFolder().isEmpty());
-        EXPECT_TRUE(doc.JWW.BindImageFolder.isEmpty());
-        EXPECT_TRUE(doc.JW.GetBindImageFolder().isEmpty());
         EXPECT_FALSE(QFile::exists(root));
         EXPECT_FALSE(QFile::exists(root + ".gz"));
     }

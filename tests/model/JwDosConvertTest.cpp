@@ -77,7 +77,6 @@ TEST_F(JwDosConvert, DrawingLayersFromTheirFlags) {
         r.EntLay[l.layer] = {l.srchF, l.dispF, QStringLiteral("L%1").arg(l.layer)};
 
     model.JwcToJw(r);
-    EXPECT_TRUE(model.GetBindImageFolder().isEmpty());
     for (const auto& g : groups) {
         SCOPED_TRACE(g.group);
         const TEntJwwLayerGroup& m = model.EntLgrp[g.group];

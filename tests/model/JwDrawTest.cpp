@@ -3,6 +3,7 @@
 // device.
 
 #include "formats/JwsData.h"
+#include "model/EmbeddedPictures.h"
 #include "model/JwData.h"
 #include "model/JwView.h"
 #include "render/GraText.h"
@@ -10,6 +11,7 @@
 #include "render/RecordingCanvas.h"
 #include "support/JwwWriter.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -170,18 +172,24 @@ TEST_F(JwDraw, VerticalTextSwapsItsSizesAndStyleComesFromTheTextType) {
 }
 
 TEST_F(JwDraw, EmbeddedImagesAreFoundOnlyInsideTheImageFolder) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
     JwwFixture f;
-    f.images.append(JwwImageSpec{"in.png", {}});
+    f.images.append(JwwImageSpec{"in.png", png});
     AddEntity(f.lists, TextAt(10, 10, "^@BM%temp%in.png,20,20"));
     AddEntity(f.lists, TextAt(10, 50, "^@BM%temp%../in.png,20,20"));
     AddEntity(f.lists, TextAt(10, 70, "^@BM,20,20")); // no file name
     QTemporaryDir dir;
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(dir.filePath("in.png")));
+    const QByteArray bytes = BuildJww(f);
     TJwwData r;
-    ASSERT_TRUE(r.FileInBytes(BuildJww(f)));
-    r.BindImageFolder = dir.path() + "/";
+    r.BindImageExr = true;
+    ASSERT_TRUE(r.FileInBytes(bytes));
+    EmbeddedPictures pictures;
+    pictures.Hold(bytes, r.BindImage, dir.path());
+    state_.EmbeddedPictures = &pictures;
     model_.DataInit();
     model_.JwwToJw(r);
     model_.SetGAttLayer();
@@ -192,6 +200,7 @@ TEST_F(JwDraw, EmbeddedImagesAreFoundOnlyInsideTheImageFolder) {
     EXPECT_EQ(Edf(0), 3);
     EXPECT_EQ(Edf(1), 3); // "../" is reduced to the plain name inside the folder
     EXPECT_EQ(Edf(2), -2);
+    state_.EmbeddedPictures = nullptr;
 }
 
 // The characters of the recorded text calls, in order.

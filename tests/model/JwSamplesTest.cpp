@@ -83,8 +83,6 @@ TEST(JwSamples, DrawingsBecomeModelsOnTheirPaper) {
     QDir folder;
     const QStringList names = SampleFiles(QStringLiteral("jww"), folder);
     if (names.isEmpty()) GTEST_SKIP() << "no sample drawings in " QELT_SAMPLES_DIR "/jww";
-    QTemporaryDir images;
-    ASSERT_TRUE(images.isValid());
     int offPaper = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -92,10 +90,8 @@ TEST(JwSamples, DrawingsBecomeModelsOnTheirPaper) {
         JwState s = testing::MakeState();
         TJwData m(s);
         TJwwData r;
-        r.BindImageFolder = images.path() + QLatin1Char('/');
-        r.BindImageExp = true;
+        r.BindImageExr = true;
         ASSERT_TRUE(r.FileIn(path));
-        r.BindImageExplode();
         m.RefFileOpen(GetRefFile(path));
         m.JwwToJw(r);
         m.JwwFileColorSet(r);
@@ -103,8 +99,6 @@ TEST(JwSamples, DrawingsBecomeModelsOnTheirPaper) {
         m.SetGAttLayer();
         m.SetGAttLayerCount();
         m.GetMinMaxZahyo();
-        r.BindImageDeleteGzFile();
-        r.BindImageDeleteNonGzFile();
 
         ExpectSoundModel(m, s);
         ExpectTraceable(m, r);

@@ -319,7 +319,6 @@ QList<TEntJwwMoji> TextsOf(const QString& path) {
     };
     if (path.endsWith(u".jww", Qt::CaseInsensitive)) {
         TJwwData d;
-        d.BindImageFolder = images.path() + "/";
         d.BindImageExr = true;
         d.FileIn(path);
         collect(d);

@@ -28,7 +28,6 @@ QList<TEntJwwMoji> SampleTexts() {
             const QString ext = name.section(u'.', -1).toLower();
             if (ext == u"jww") {
                 TJwwData d;
-                d.BindImageFolder = images.path() + "/";
                 d.BindImageExr = true;
                 d.FileIn(folder.filePath(name));
                 collect(d);
