@@ -159,7 +159,7 @@ bool JwDocument::OpenJWW(const QString& fn) {
     state_.JwPrtOriginX = JWW.Enthd.DPPrtGenten_x;
     state_.JwPrtOriginY = JWW.Enthd.DPPrtGenten_y;
     JWW.BindImageExplode();
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwwToJw(JWW);
     JW.JwwFileColorSet(JWW);
     JW.JwwFileLtypeSet(JWW);
@@ -182,7 +182,7 @@ bool JwDocument::OpenJWS(const QString& fn) {
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
     JWS.BindImageExplode();
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwsToJw(JWS);
     JW.JwsFileColorSet();
     JW.JwsFileLtypeSet();
@@ -200,7 +200,7 @@ bool JwDocument::OpenJWC(const QString& fn) {
     PublishMemo(RemoveQuotes(JWC.Enthd.comment1), RemoveQuotes(JWC.Enthd.comment2));
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwcToJw(JWC);
     JW.JwcFileColorSet();
     JW.JwcFileLtypeSet();
@@ -221,7 +221,7 @@ bool JwDocument::OpenJWK(const QString& fn) {
     PublishMemo(RemoveQuotes(JWK.Enthd.comment1), RemoveQuotes(JWK.Enthd.comment2));
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwkToJw(JWK);
     JW.JwcFileColorSet();
     JW.JwcFileLtypeSet();

@@ -13,8 +13,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace qelt {
+
+class RefFileSearchCache;
 
 // One substitution pair of a reference file: s1 is the key (it begins with "%%"), s2 its value.
 struct TStr2List {
@@ -60,6 +63,16 @@ struct JwState {
 
     // "Now" for date texts; tests set a fixed clock.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // Reference files (model/RefFiles.h) fill "%%" texts; with OutsideImages off none is read
+    // from outside the drawing's real folder. SearchRefFiles: whether opening looks through the
+    // drawing's folder for one when no settings file names one. A thumbnail has no use for it
+    // (its texts are too small to read) and would pay for a look at every file beside the
+    // drawing.
+    bool SearchRefFiles = true;
+    // The answers of that search by folder, shared by the documents one owner (the converter)
+    // opens, so that a folder is searched once while it lives; none: every open searches afresh.
+    std::shared_ptr<RefFileSearchCache> RefFileSearches;
 };
 
 } // namespace qelt
