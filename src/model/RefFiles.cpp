@@ -369,8 +369,9 @@ QString SearchRefFileName(const QString& fn, bool outsideAllowed) {
 }
 
 QString GetRefFile(const QString& fn, const RefFileScope& scope) {
+    if (!scope.lookUp) return {};
     const QString jwf = GetJwfFileName(fn, scope.outsideAllowed);
-    if (jwf.isEmpty()) return scope.searchFolder ? SearchWithCache(fn, scope) : QString();
+    if (jwf.isEmpty()) return SearchWithCache(fn, scope);
     const QString ref = NamedRefFile(fn, jwf);
     if (ref.isEmpty() || scope.outsideAllowed) return ref;
     return RealFileInside(ref, FolderOfFile(fn));

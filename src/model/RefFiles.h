@@ -37,7 +37,7 @@ private:
 // What finding a drawing's reference file may read, from the document's open options.
 struct RefFileScope {
     bool outsideAllowed = true; // false: nothing outside the drawing's real folder
-    bool searchFolder = true;   // look through the folder when no settings file names one
+    bool lookUp = true;         // false: no reference file at all, nothing looked at
     RefFileSearchCache* searches = nullptr;
 };
 

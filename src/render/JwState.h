@@ -65,12 +65,11 @@ struct JwState {
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
     // Reference files (model/RefFiles.h) fill "%%" texts; with OutsideImages off none is read
-    // from outside the drawing's real folder. SearchRefFiles: whether opening looks through the
-    // drawing's folder for one when no settings file names one. A thumbnail has no use for it
-    // (its texts are too small to read) and would pay for a look at every file beside the
-    // drawing.
+    // from outside the drawing's real folder. SearchRefFiles: whether opening looks for one at
+    // all (settings files, then the drawing's folder). A thumbnail has no use for it (its texts
+    // are too small to read) and would pay for listing every file beside the drawing.
     bool SearchRefFiles = true;
-    // The answers of that search by folder, shared by the documents one owner (the converter)
+    // The answers of the folder search, shared by the documents one owner (the converter)
     // opens, so that a folder is searched once while it lives; none: every open searches afresh.
     std::shared_ptr<RefFileSearchCache> RefFileSearches;
 };

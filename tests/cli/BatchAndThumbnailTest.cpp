@@ -74,8 +74,8 @@ TEST(ConvertThumbnail, EmbeddedPhotoStaysUnderNoOutsideImages) {
     EXPECT_EQ(thumbnails[1], thumbnails[0]);
 }
 
-// A thumbnail does not look through the drawing's folder for a reference file: in a folder of
-// thousands of files that search cost a thumbnail seconds. A conversion still does.
+// A thumbnail does not look for a reference file: in a folder of thousands of files the search
+// through the folder cost a thumbnail seconds. A conversion still looks.
 TEST(ConvertThumbnail, NoSearchForAReferenceFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -281,13 +281,14 @@ TEST_F(RefFiles, FolderSearchAnswerIsKeptPerFolder) {
     EXPECT_EQ(GetRefFile(drawing_, {true, true, &fresh}), Drawings() + "/other.dat");
 }
 
-// Without the folder search (thumbnails) a reference file is only one that settings name.
-TEST_F(RefFiles, WithoutTheSearchOnlyNamedReferenceFilesCount) {
+// Without the look-up (thumbnails) no reference file is found, searched for or named.
+TEST_F(RefFiles, WithoutTheLookUpThereIsNoReferenceFile) {
     WriteFile(Drawings() + "/subst.dat", "%%name\tvalue\n");
-    const RefFileScope noSearch{true, false, nullptr};
-    EXPECT_EQ(GetRefFile(drawing_, noSearch), QString());
+    const RefFileScope noLookUp{true, false, nullptr};
+    EXPECT_EQ(GetRefFile(drawing_, noLookUp), QString());
     WriteFile(Drawings() + "/jw_win.jwf", "REF_FILE=subst.dat\n");
-    EXPECT_EQ(GetRefFile(drawing_, noSearch), Drawings() + "/subst.dat");
+    EXPECT_EQ(GetRefFile(drawing_, noLookUp), QString());
+    EXPECT_EQ(GetRefFile(drawing_), Drawings() + "/subst.dat");
 }
 
 } // namespace
