@@ -164,12 +164,14 @@ TEST_F(RefFiles, WithoutOutsideFilesOnlyTheDrawingsFolderCounts) {
     };
     const QString cRef = Prefix() + "/drive_c/REF/secret.txt";
     const Row rows[] = {
-        {"registered", // the registry's settings name a file on drive C
-         [&](const QString&) {
+        {"registered", // the registry's settings, outside, name a file beside the drawing that
+                       // the folder search passes over (".bak"): they are not read
+         [&](const QString& in) {
              RegisterJwfFolder();
-             WriteFile(Prefix() + "/drive_c/JWW/Jw_win.jwf", "REF_FILE=C:\\REF\\SECRET.TXT\n");
+             WriteFile(Prefix() + "/drive_c/JWW/Jw_win.jwf", "REF_FILE=named.bak\n");
+             WriteFile(in + "named.bak", "%%m\tmine\n");
          },
-         cRef, ""},
+         "named.bak", ""},
         {"drive", // settings beside the drawing name a file on drive C
          [&](const QString& in) { WriteFile(in + "Jw_win.jwf", "REF_FILE=C:\\REF\\SECRET.TXT\n"); },
          cRef, ""},
