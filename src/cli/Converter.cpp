@@ -5,6 +5,7 @@
 #include "cli/OutputFile.h"
 #include "model/JwConvertParts.h"
 #include "model/JwDocument.h"
+#include "model/RefFiles.h"
 #include "model/Summary.h"
 #include "render/ImageCache.h"
 #include "render/TextVars.h"
@@ -147,7 +148,8 @@ int WorseStatus(int a, int b) {
 }
 
 Converter::Converter(const Options& options, const QString& tempFolder)
-    : options_(options), tempFolder_(tempFolder), now_(FixedNow()) {}
+    : options_(options), tempFolder_(tempFolder), now_(FixedNow()),
+      refFileSearches_(std::make_shared<RefFileSearchCache>()) {}
 
 int Converter::run() {
     if (options_.toFolder && !QDir().mkpath(options_.output)) {
@@ -228,6 +230,8 @@ int Converter::convert(qsizetype index, DrawingOutput& o) {
     JwState state;
     state.TempFolder = tempFolder_;
     state.OutsideImages = !options_.noOutsideImages;
+    state.SearchRefFiles = options_.thumbnail == 0;
+    state.RefFileSearches = refFileSearches_;
     if (now_) state.Now = [now = *now_] { return now; };
     JwDocument doc(std::move(state));
     // Only a PNG is drawn in bands, which the spatial index splits.

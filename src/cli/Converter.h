@@ -8,11 +8,13 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qelt {
 class JwDocument;
 class ImageCache;
+class RefFileSearchCache;
 } // namespace qelt
 
 namespace qelt::cli {
@@ -55,6 +57,9 @@ private:
     // Each picture's absolute name → the first drawing (index) that writes it: two drawings of
     // the same name never share a picture, whichever is converted first.
     QHash<QString, qsizetype> owner_;
+    // Drawings of one folder converted in a run share its reference-file search; the jobs that
+    // convert them at once share this one object, which locks itself.
+    std::shared_ptr<RefFileSearchCache> refFileSearches_;
 };
 
 // Messages on standard error: "qelt-convert: FILE: what happened".

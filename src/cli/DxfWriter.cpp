@@ -5,6 +5,7 @@
 #include "formats/JwObjectStream.h"
 #include "model/JwConvertParts.h"
 #include "render/GraText.h"
+#include "render/PictureLookup.h"
 #include "render/TextVars.h"
 #include "util/FileUtils.h"
 
@@ -921,19 +922,11 @@ private:
         return imageDefs_.size() - 1;
     }
 
-    // Where the viewer finds a linked image: under its name when outside files are allowed,
-    // and in the drawing's folder; Jw_cad stores Windows names, so "\" is a folder separator.
+    // Where the viewer finds a linked image, by the drawing device's own rule.
     QString linkedImage(const QString& stored) const {
-        const QString slashed = QString(stored).replace(u'\\', u'/');
-        const QString folder = FolderOfFile(doc_.State().JwFileName);
-        QStringList candidates;
-        if (doc_.State().OutsideImages) candidates << slashed;
-        if (!folder.isEmpty() && !slashed.startsWith(u'/') &&
-            !slashed.split(u'/').contains(QStringLiteral("..")))
-            candidates << folder + slashed;
-        for (const QString& c : candidates)
-            if (FileThere(c)) return QFileInfo(c).absoluteFilePath();
-        return {};
+        const JwState& state = doc_.State();
+        const QString found = FindPicture(stored, {state.JwFileName, state.OutsideImages});
+        return found.isEmpty() ? found : QFileInfo(found).absoluteFilePath();
     }
 
     // Copies an unpacked embedded image into the folder beside the DXF ("plan_images" for

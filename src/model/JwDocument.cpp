@@ -139,7 +139,7 @@ bool JwDocument::OpenJWW(const QString& fn) {
     state_.JwPrtScale = JWW.Enthd.dPrtBairitsu;
     state_.JwPrtOriginX = JWW.Enthd.DPPrtGenten_x;
     state_.JwPrtOriginY = JWW.Enthd.DPPrtGenten_y;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwwToJw(JWW);
     JW.JwwFileColorSet(JWW);
     JW.JwwFileLtypeSet(JWW);
@@ -160,7 +160,7 @@ bool JwDocument::OpenJWS(const QString& fn) {
     PublishMemo({}, {});
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwsToJw(JWS);
     JW.JwsFileColorSet();
     JW.JwsFileLtypeSet();
@@ -178,7 +178,7 @@ bool JwDocument::OpenJWC(const QString& fn) {
     PublishMemo(RemoveQuotes(JWC.Enthd.comment1), RemoveQuotes(JWC.Enthd.comment2));
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwcToJw(JWC);
     JW.JwcFileColorSet();
     JW.JwcFileLtypeSet();
@@ -199,7 +199,7 @@ bool JwDocument::OpenJWK(const QString& fn) {
     PublishMemo(RemoveQuotes(JWK.Enthd.comment1), RemoveQuotes(JWK.Enthd.comment2));
     state_.JwPrtScale = 1;
     state_.JwPrtOriginX = state_.JwPrtOriginY = 0;
-    JW.RefFileOpen(GetRefFile(fn));
+    JW.RefFileOpen(GetRefFile(fn, RefFileScopeOf(state_)));
     JW.JwkToJw(JWK);
     JW.JwcFileColorSet();
     JW.JwcFileLtypeSet();

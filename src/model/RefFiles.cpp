@@ -4,6 +4,7 @@
 #include "util/TextUtils.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -39,10 +40,22 @@ QStringList SplitLines(const QByteArray& bytes) {
     return lines;
 }
 
-QStringList ReadAnsiLines(const QString& path, qint64 limit = -1) {
+QStringList ReadAnsiLines(const QString& path, qint64 limit) {
+    // Only regular files: a pipe or a device named like a text file would block or never end.
+    if (!QFileInfo(path).isFile()) return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return SplitLines(limit < 0 ? f.readAll() : f.read(limit));
+    return SplitLines(f.read(limit));
+}
+
+// The bytes of the first line of a file (up to LF, which a CR before it may end earlier),
+// at most `most` of them.
+QByteArray FirstLineBytes(const QString& path, qint64 most) {
+    if (!QFileInfo(path).isFile()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    // readLine keeps one byte of its limit for a terminating zero.
+    return f.readLine(most + 1);
 }
 
 // A key of a reference file: non-empty, no blanks or control characters, begins with "%%".
@@ -211,24 +224,34 @@ QString GetJwfFolder() {
     return local.isEmpty() ? QString() : WithPathDelimiter(local);
 }
 
-QString GetJwfFileName(const QString& fn) {
-    const QString jwfFolder = GetJwfFolder();
-    if (!jwfFolder.isEmpty()) {
-        const QString settings = ResolvePathNoCase(jwfFolder + kSettingsName);
-        if (FileThere(settings)) return settings;
+QString GetJwfFileName(const QString& fn, bool outsideAllowed) {
+    if (outsideAllowed) {
+        const QString jwfFolder = GetJwfFolder();
+        if (!jwfFolder.isEmpty()) {
+            const QString settings = ResolvePathNoCase(jwfFolder + kSettingsName);
+            if (FileThere(settings)) return settings;
+        }
     }
     if (IsBlank(fn) || !FileThere(fn)) return {};
     const QString folder = FolderOfFile(fn);
     if (folder.isEmpty()) return {};
-    const QString beside = ResolvePathNoCase(folder + kSettingsName);
-    if (FileThere(beside)) return beside;
-    const QList<TFileField> jwf = ListFiles(folder, QStringLiteral("*.jwf"));
-    return jwf.isEmpty() ? QString() : folder + jwf.first().name;
+    // Without outside files, a link that leads out of the folder counts as no file.
+    const auto usable = [&](const QString& path) {
+        if (outsideAllowed) return FileThere(path) ? path : QString();
+        return RealFileInside(path, folder);
+    };
+    const QString beside = usable(ResolvePathNoCase(folder + kSettingsName));
+    if (!beside.isEmpty()) return beside;
+    for (const TFileField& jwf : ListFiles(folder, QStringLiteral("*.jwf"))) {
+        const QString path = usable(folder + jwf.name);
+        if (!path.isEmpty() || outsideAllowed) return path;
+    }
+    return {};
 }
 
 QString GetRefFileName(const QString& jwf) {
     if (IsBlank(jwf) || !FileThere(jwf)) return {};
-    for (const QString& raw : ReadAnsiLines(jwf)) {
+    for (const QString& raw : ReadAnsiLines(jwf, kMaxRefFileBytes)) {
         const QString line = UpperCaseText(raw).trimmed();
         if (line.startsWith(QLatin1String("END"))) return {};
         if (line.startsWith(QLatin1String("REF_FILE ="))) return line.mid(10).trimmed();
@@ -237,33 +260,70 @@ QString GetRefFileName(const QString& jwf) {
     return {};
 }
 
-QString SearchRefFileName(const QString& fn) {
+std::optional<QString> RefFileSearchCache::find(const QString& key) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = names_.constFind(key);
+    if (it == names_.cend()) return std::nullopt;
+    return it.value();
+}
+
+void RefFileSearchCache::keep(const QString& key, const QString& fileName) {
+    // A long-running converter may see any number of folders; the answers stay few.
+    constexpr qsizetype kMaxFolders = 4096;
+    const std::lock_guard lock(mutex_);
+    if (names_.size() >= kMaxFolders) names_.clear();
+    names_.insert(key, fileName);
+}
+
+namespace {
+
+// Kinds Jw_cad never takes for a reference file (drawings, pictures, archives, programs).
+bool SkippedBySearch(const QString& name) {
     static const QStringList kSkipped = {
         ".jww", ".jws", ".jwc", ".jwk", ".m7",  ".m7p",  ".m7g", ".m7h", ".jw$", ".bak",
         ".jwf", ".jwl", ".jwm", ".xls", ".bat", ".com",  ".exe", ".dll", ".dxf", ".sfc",
         ".p21", ".sxf", ".pdf", ".jpg", ".jpe", ".jpeg", ".png", ".gif", ".tif", ".tiff",
         ".bmp", ".wmf", ".emf", ".ico", ".lzh", ".zip",  ".z",   ".gz",  ".7z",  ".hlp",
         ".chm", ".cnt", ".lib", ".c",   ".cpp", ".pas",  ".obj", ".h"};
-    if (IsBlank(fn) || !FileThere(fn)) return {};
-    const QString folder = FolderOfFile(fn);
-    if (folder.isEmpty()) return {};
-    for (const QString& name : ListFileNames(folder, QStringLiteral("*"))) {
-        const QString ext = LowerExtension(name);
-        if (kSkipped.contains(ext) || ext.mid(1, 2) == QLatin1String("bk")) continue;
-        const QStringList lines = ReadAnsiLines(folder + name, kFirstLineLimit);
-        if (lines.isEmpty()) continue;
-        const QString& first = lines.first();
-        const qsizetype tab = first.indexOf(u'\t');
-        if (tab < 0) continue;
-        if (IsUsableKey(first.left(tab)) && !RemoveControlChars(first.mid(tab + 1)).isEmpty())
-            return folder + name;
-    }
-    return {};
+    const QString ext = LowerExtension(name);
+    return kSkipped.contains(ext) || ext.mid(1, 2) == QLatin1String("bk");
 }
 
-QString GetRefFile(const QString& fn) {
-    const QString jwf = GetJwfFileName(fn);
-    if (jwf.isEmpty()) return SearchRefFileName(fn);
+// Whether a first line is that of a reference file: a usable key, a tab, a value.
+bool IsRefFileFirstLine(const QByteArray& bytes) {
+    const QStringList lines = SplitLines(bytes);
+    if (lines.isEmpty()) return false;
+    const QString& first = lines.first();
+    const qsizetype tab = first.indexOf(u'\t');
+    return tab >= 0 && IsUsableKey(first.left(tab)) &&
+           !RemoveControlChars(first.mid(tab + 1)).isEmpty();
+}
+
+// The path of a file the search found in `folder`; without outside files its real path, which
+// must still lie inside (a cached answer may be old).
+QString RefFileInFolder(const QString& folder, const QString& name, bool outsideAllowed) {
+    if (name.isEmpty()) return {};
+    return outsideAllowed ? folder + name : RealFileInside(folder + name, folder);
+}
+
+// The folder search, its answer kept per real folder when there is a cache.
+QString SearchWithCache(const QString& fn, const RefFileScope& scope) {
+    if (!scope.searches) return SearchRefFileName(fn, scope.outsideAllowed);
+    if (IsBlank(fn) || !FileThere(fn)) return {};
+    const QString folder = FolderOfFile(fn);
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty()) return {};
+    const QString key = (scope.outsideAllowed ? u'+' : u'-') + real;
+    std::optional<QString> name = scope.searches->find(key);
+    if (!name) {
+        name = SearchFolderForRefFile(folder, scope.outsideAllowed).name;
+        scope.searches->keep(key, *name);
+    }
+    return RefFileInFolder(folder, *name, scope.outsideAllowed);
+}
+
+// The reference file a settings file names for drawing `fn`, as a local path, or empty.
+QString NamedRefFile(const QString& fn, const QString& jwf) {
     QString ref = GetRefFileName(jwf).trimmed();
     // A reference file named without a folder lies beside the drawing, not the settings file.
     if (!ref.isEmpty() && !HasFolderPart(ref)) ref = FolderOfFile(fn) + FileNameOnly(ref);
@@ -274,10 +334,53 @@ QString GetRefFile(const QString& fn) {
     return ref.isEmpty() ? ref : ResolvePathNoCase(ref);
 }
 
+} // namespace
+
+RefFileSearch SearchFolderForRefFile(const QString& folder, bool outsideAllowed) {
+    RefFileSearch search;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    int listed = 0;
+    while (entries.hasNext() && listed < kMaxListedEntries &&
+           search.filesRead < kMaxSearchedFiles && search.bytesRead < kMaxSearchedBytes) {
+        entries.next();
+        ++listed;
+        const QString name = entries.fileName();
+        if (SkippedBySearch(name)) continue;
+        const QString path = folder + name;
+        if (!outsideAllowed && RealFileInside(path, folder).isEmpty()) continue;
+        ++search.filesRead;
+        const QByteArray line =
+            FirstLineBytes(path, std::min(kFirstLineLimit, kMaxSearchedBytes - search.bytesRead));
+        search.bytesRead += line.size();
+        if (IsRefFileFirstLine(line)) {
+            search.name = name;
+            break;
+        }
+    }
+    return search;
+}
+
+QString SearchRefFileName(const QString& fn, bool outsideAllowed) {
+    if (IsBlank(fn) || !FileThere(fn)) return {};
+    const QString folder = FolderOfFile(fn);
+    if (folder.isEmpty()) return {};
+    return RefFileInFolder(folder, SearchFolderForRefFile(folder, outsideAllowed).name,
+                           outsideAllowed);
+}
+
+QString GetRefFile(const QString& fn, const RefFileScope& scope) {
+    if (!scope.lookUp) return {};
+    const QString jwf = GetJwfFileName(fn, scope.outsideAllowed);
+    if (jwf.isEmpty()) return SearchWithCache(fn, scope);
+    const QString ref = NamedRefFile(fn, jwf);
+    if (ref.isEmpty() || scope.outsideAllowed) return ref;
+    return RealFileInside(ref, FolderOfFile(fn));
+}
+
 QList<TStr2List> ReadRefList(const QString& fn) {
     QList<TStr2List> list;
     if (IsBlank(fn) || !FileThere(fn)) return list;
-    for (const QString& line : ReadAnsiLines(fn)) {
+    for (const QString& line : ReadAnsiLines(fn, kMaxRefFileBytes)) {
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0) continue;
         const QString key = line.left(tab);

@@ -3,6 +3,7 @@
 #include "render/Graph.h"
 #include "render/ImageCache.h"
 #include "render/JwState.h"
+#include "render/PictureLookup.h"
 #include "util/FileUtils.h"
 
 #include <QStringList>
@@ -29,30 +30,10 @@ bool knownImageKind(const QString& fn) {
     return kinds.contains(LowerExtension(fn));
 }
 
-// Whether a relative name stays inside the folder it is joined to: no "..", not absolute.
-bool staysInside(const QString& slashed) {
-    if (slashed.startsWith(QLatin1Char('/'))) return false;
-    for (QStringView part : QStringView(slashed).split(u'/'))
-        if (part == u"..") return false;
-    return true;
-}
-
-// The name as given (when outside files are allowed), then in the folder of the open drawing.
-// Names stored by Jw_cad may use "\" between folders; each candidate is also tried with "/".
+// The picture a drawing names, by the one rule every reader of pictures follows. Embedded
+// pictures are unpacked below the temporary folder, whatever the option says about others.
 QString findFile(const QString& fn, const JwState& doc) {
-    if (fn.isEmpty()) return {};
-    QString slashed = fn;
-    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = FolderOfFile(doc.JwFileName);
-    if (!doc.OutsideImages) {
-        if (folder.isEmpty() || !staysInside(slashed)) return {};
-        const QString c = folder + slashed;
-        return FileThere(c) ? c : QString();
-    }
-    for (const QString& c : {fn, slashed, folder + fn, folder + slashed}) {
-        if (FileThere(c)) return c;
-    }
-    return {};
+    return FindPicture(fn, {doc.JwFileName, doc.OutsideImages});
 }
 
 void boxCodes(double ws, double hs, double tan, double crs, int& code) {

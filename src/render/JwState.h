@@ -13,8 +13,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace qelt {
+
+class RefFileSearchCache;
 
 // One substitution pair of a reference file: s1 is the key (it begins with "%%"), s2 its value.
 struct TStr2List {
@@ -73,6 +76,15 @@ struct JwState {
 
     // The open document's embedded pictures; none when null. Owned by the document.
     EmbeddedPictureSource* EmbeddedPictures = nullptr;
+
+    // Reference files (model/RefFiles.h) fill "%%" texts; with OutsideImages off none is read
+    // from outside the drawing's real folder. SearchRefFiles: whether opening looks for one at
+    // all (settings files, then the drawing's folder). A thumbnail has no use for it (its texts
+    // are too small to read) and would pay for listing every file beside the drawing.
+    bool SearchRefFiles = true;
+    // The answers of the folder search, shared by the documents one owner (the converter)
+    // opens, so that a folder is searched once while it lives; none: every open searches afresh.
+    std::shared_ptr<RefFileSearchCache> RefFileSearches;
 };
 
 } // namespace qelt

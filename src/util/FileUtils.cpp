@@ -135,7 +135,11 @@ QString WithPathDelimiter(const QString& s) {
 
 QString FolderOfFile(const QString& path) {
     if (!usablePath(path)) return {};
-    return WithPathDelimiter(path.left(lastDelimiter(path) + 1));
+    // A bare name lies in the current folder. Windows' rule would make it "\", the root, which
+    // here would join a drawing's relative names to the root of the file system.
+    const qsizetype cut = lastDelimiter(path);
+    if (cut < 0) return QStringLiteral("./");
+    return WithPathDelimiter(path.left(cut + 1));
 }
 
 QString FileNameOnly(const QString& path) {
@@ -168,6 +172,18 @@ bool FileThere(const QString& path) {
 
 bool FolderThere(const QString& path) {
     return usablePath(path) && QFileInfo(path).isDir();
+}
+
+QString RealFileInside(const QString& path, const QString& folder) {
+    if (!usablePath(path) || !usablePath(folder)) return {};
+    const QFileInfo file(path);
+    if (!file.isFile()) return {};
+    const QString real = file.canonicalFilePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || realFolder.isEmpty()) return {};
+    // The root holds everything; any other folder only what lies below "folder/".
+    const QString prefix = realFolder.endsWith(u'/') ? realFolder : realFolder + u'/';
+    return real.startsWith(prefix) ? real : QString();
 }
 
 bool MakeFolder(const QString& path) {

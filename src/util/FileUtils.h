@@ -26,6 +26,8 @@ struct TFileField {
 // --- Paths ---------------------------------------------------------------------------------
 QChar PathDelimiter();
 QString WithPathDelimiter(const QString& s);
+// The folder part with a trailing delimiter; "./" (the current folder) for a bare name, never
+// the root; empty for an empty or blank path.
 QString FolderOfFile(const QString& path);
 QString FileNameOnly(const QString& path);
 // The extension with its dot, lower-cased; empty when there is none or the path has characters
@@ -40,6 +42,10 @@ QString SpecialFolderPath(int code);
 // --- Files and folders ---------------------------------------------------------------------
 bool FileThere(const QString& path);
 bool FolderThere(const QString& path);
+// The real path of file `path` (every symbolic link resolved) when it lies inside the real
+// folder `folder`; empty when the file does not exist or lies elsewhere. For names that come
+// from a drawing and must not lead out of its folder.
+QString RealFileInside(const QString& path, const QString& folder);
 // Creates missing parents too; true when the folder exists afterwards.
 bool MakeFolder(const QString& path);
 bool EraseFile(const QString& path);

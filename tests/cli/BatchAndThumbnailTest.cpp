@@ -3,6 +3,8 @@
 
 #include "ConvertRunner.h"
 
+#include "support/JwwWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -51,6 +53,60 @@ TEST(ConvertThumbnail, PngWithinTheSizeWhateverTheName) {
         EXPECT_EQ(std::max(px.width(), px.height()), c.size);
         EXPECT_GT(std::min(px.width(), px.height()), 0);
     }
+}
+
+// The bundled floor plan embeds an aerial photo: the thumbnailer's --no-outside-images must
+// not drop it (it did, taking the unpacked photo for a picture from elsewhere).
+TEST(ConvertThumbnail, EmbeddedPhotoStaysUnderNoOutsideImages) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray thumbnails[2];
+    for (const bool confined : {false, true}) {
+        const QString out = dir.filePath(confined ? "confined.png" : "open.png");
+        QStringList args{"--thumbnail", "256", Sample("floor-plan.jww"), out};
+        if (confined) args.prepend("--no-outside-images");
+        const Outcome o = Convert(args);
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        QFile png(out);
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+        thumbnails[confined] = png.readAll();
+    }
+    EXPECT_EQ(thumbnails[1], thumbnails[0]);
+}
+
+// A thumbnail does not look for a reference file: in a folder of thousands of files the search
+// through the folder cost a thumbnail seconds. A conversion still looks.
+TEST(ConvertThumbnail, NoSearchForAReferenceFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testing::JwwFixture f;
+    f.header.pens[5].aPrtPenColor = 0x0000FF; // red on the black background
+    TEntJwwMoji text = testing::SampleMoji(1, "%%name");
+    text.att = TEntJwwAttr{};
+    text.att.nPenColor = 5;
+    text.start_x = -400;
+    text.end_x = 400;
+    text.degKakudo = 0;
+    text.dSizeX = text.dSizeY = 100; // on A0
+    testing::AddEntity(f.lists, text);
+    const QString drawing = WriteFile(dir, "plan.jww", testing::BuildJww(f));
+    const QString value = "WWWWWWWWWWWW";
+    // The thumbnail with and without a reference file beside the drawing.
+    QByteArray thumbnails[2];
+    for (const bool withRef : {false, true}) {
+        QFile::remove(dir.filePath("subst.dat"));
+        if (withRef) WriteFile(dir, "subst.dat", "%%name\t" + value.toUtf8() + "\n");
+        const QString out = dir.filePath("thumbnail.png");
+        const Outcome o = Convert({"--thumbnail", "256", drawing, out});
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        thumbnails[withRef] = file.readAll();
+    }
+    EXPECT_EQ(thumbnails[1], thumbnails[0]);
+    // The same drawing converted otherwise finds the file and shows the value.
+    const Outcome texts = Convert({drawing, "--texts"});
+    EXPECT_TRUE(texts.outText().contains(value)) << texts.outText().toStdString();
 }
 
 TEST(ConvertJobs, TwoJobsGiveExactlyWhatOneGives) {

@@ -37,8 +37,10 @@ void Start(QProcess& process, const QStringList& args, const QProcessEnvironment
     process.waitForStarted(kTimeoutMs);
 }
 
-Outcome Convert(const QStringList& args, const QProcessEnvironment& env) {
+Outcome Convert(const QStringList& args, const QProcessEnvironment& env,
+                const QString& workingFolder) {
     QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     Start(process, args, env);
     process.waitForFinished(kTimeoutMs);
     Outcome o;

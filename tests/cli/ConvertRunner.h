@@ -22,7 +22,9 @@ struct Outcome {
 // The environment of the converter: the test's own, with TMPDIR set when given.
 QProcessEnvironment ConvertEnvironment(const QString& tmpDir = {});
 
-Outcome Convert(const QStringList& args, const QProcessEnvironment& env = ConvertEnvironment());
+// Runs the converter in the test's current folder, or in `workingFolder` when given.
+Outcome Convert(const QStringList& args, const QProcessEnvironment& env = ConvertEnvironment(),
+                const QString& workingFolder = {});
 
 // Starts the converter without waiting for it.
 void Start(QProcess& process, const QStringList& args, const QProcessEnvironment& env);

@@ -123,6 +123,32 @@ int RedPixels(const QImage& image) {
     return n;
 }
 
+// A drawing in `dir` with one 100 × 100 mm picture named `picture` on the paper's centre,
+// and the picture `embedded` in it under the name "e.png" when given.
+QString WriteDrawingOfPicture(const QTemporaryDir& dir, const QString& name, const QString& picture,
+                              const QByteArray& embedded = {}) {
+    testing::JwwFixture f;
+    TEntJwwMoji m = testing::SampleMoji(1, "^@BM" + picture + ",100,100");
+    m.start_x = -50;
+    m.start_y = -50;
+    m.degKakudo = 0;
+    testing::AddEntity(f.lists, m);
+    if (!embedded.isEmpty()) f.images = {{"e.png", embedded}};
+    return WriteFile(dir, name, BuildJww(f));
+}
+
+// The red pixels of the drawing's 400-pixel PNG converted with `options` in `folder`.
+int RedPixelsOf(const QString& drawing, QStringList options, const QString& folder = {}) {
+    QTemporaryDir out;
+    const QString png = out.filePath("out.png");
+    options.prepend(drawing);
+    options << "-o" << png << "--width"
+            << "400";
+    const Outcome o = Convert(options, ConvertEnvironment(), folder);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    return RedPixels(QImage(png));
+}
+
 // A drawing that names a picture elsewhere on the host: with --no-outside-images only the
 // drawing's own folder is looked in, so the picture stays out of the output, while a picture
 // beside the drawing is still shown.
@@ -130,35 +156,39 @@ TEST(ConverterFaults, NoOutsideImagesReadsOnlyTheDrawingsFolder) {
     QTemporaryDir host, upload;
     const QString secret = WriteFile(host, "secret.png", RedPng());
     WriteFile(upload, "beside.png", RedPng());
-    const auto drawingNaming = [&upload](const QString& name, const QString& picture) {
-        testing::JwwFixture f;
-        TEntJwwMoji m = testing::SampleMoji(1, "^@BM" + picture + ",100,100");
-        m.start_x = -50;
-        m.start_y = -50;
-        m.degKakudo = 0;
-        testing::AddEntity(f.lists, m);
-        return WriteFile(upload, name, BuildJww(f));
-    };
-    const QString outside = drawingNaming("outside.jww", secret);
-    const QString inside = drawingNaming("inside.jww", "beside.png");
-    const QString escape =
-        drawingNaming("escape.jww", "../" + QFileInfo(host.path()).fileName() + "/secret.png");
-    const auto red = [&upload](const QString& drawing, QStringList options) {
-        const QString png = upload.filePath("out.png");
-        QFile::remove(png);
-        options.prepend(drawing);
-        options << "-o" << png << "--width"
-                << "400";
-        EXPECT_EQ(Convert(options).status, 0);
-        return RedPixels(QImage(png));
-    };
-    EXPECT_GT(red(outside, {}), 500); // the viewer's rule: the name as given
-    EXPECT_EQ(red(outside, {"--no-outside-images"}), 0);
-    EXPECT_GT(red(inside, {}), 500);
-    EXPECT_GT(red(inside, {"--no-outside-images"}), 500);
+    const QString outside = WriteDrawingOfPicture(upload, "outside.jww", secret);
+    const QString inside = WriteDrawingOfPicture(upload, "inside.jww", "beside.png");
+    const QString escape = WriteDrawingOfPicture(
+        upload, "escape.jww", "../" + QFileInfo(host.path()).fileName() + "/secret.png");
+    EXPECT_GT(RedPixelsOf(outside, {}), 500); // the viewer's rule: the name as given
+    EXPECT_EQ(RedPixelsOf(outside, {"--no-outside-images"}), 0);
+    EXPECT_GT(RedPixelsOf(inside, {}), 500);
+    EXPECT_GT(RedPixelsOf(inside, {"--no-outside-images"}), 500);
     // Both lie in the same temporary folder, so ".." would reach the picture: no way out.
     ASSERT_EQ(QFileInfo(host.path()).dir(), QFileInfo(upload.path()).dir());
-    EXPECT_EQ(red(escape, {"--no-outside-images"}), 0);
+    EXPECT_EQ(RedPixelsOf(escape, {"--no-outside-images"}), 0);
+}
+
+// A drawing named without a folder ("plan.jww") lies in the current folder. Its folder was
+// taken for the root, so "tmp/…/secret.png" read /tmp/…/secret.png under --no-outside-images.
+TEST(ConverterFaults, BareDrawingNameIsNotInTheRoot) {
+    QTemporaryDir host, upload;
+    const QString secret = WriteFile(host, "secret.png", RedPng());
+    WriteFile(upload, "beside.png", RedPng());
+    WriteDrawingOfPicture(upload, "rooted.jww", secret.mid(1));
+    WriteDrawingOfPicture(upload, "beside.jww", "beside.png");
+    EXPECT_EQ(RedPixelsOf("rooted.jww", {"--no-outside-images"}, upload.path()), 0);
+    EXPECT_GT(RedPixelsOf("beside.jww", {"--no-outside-images"}, upload.path()), 500);
+    EXPECT_GT(RedPixelsOf("beside.jww", {}, upload.path()), 500);
+}
+
+// Embedded pictures are unpacked into the converter's own folder, away from the drawing's; they
+// were dropped under --no-outside-images as if the drawing had named a picture elsewhere.
+TEST(ConverterFaults, EmbeddedPictureShowsUnderNoOutsideImages) {
+    QTemporaryDir upload;
+    const QString drawing = WriteDrawingOfPicture(upload, "embeds.jww", "%temp%e.png", RedPng());
+    EXPECT_GT(RedPixelsOf(drawing, {}), 500);
+    EXPECT_GT(RedPixelsOf(drawing, {"--no-outside-images"}), 500);
 }
 
 // Some file systems report DT_UNKNOWN for every entry; the clean-up after a signal then asks

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <zlib.h>
 
 namespace qelt {
 namespace {
@@ -105,6 +106,53 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
 
     doc_.reset();
     EXPECT_EQ(TreeBelow(root_.path()), QStringList({"img", "n.jww"}));
+}
+
+// Without outside pictures a drawing reaches only its own folder, however its names and the
+// links beside it lead; the pictures it embeds always show, though they are unpacked elsewhere.
+TEST_F(HostileImages, WithoutOutsidePicturesOnlyTheDrawingsFolderAndItsEmbeddedOnes) {
+    const QByteArray png = PngBytes();
+    const QString plan = root_.filePath("plan") + "/";
+    const QString secret = root_.filePath("secret.png");
+    ASSERT_TRUE(QDir().mkpath(plan + "sub"));
+    for (const QString& path : {secret, plan + "beside.png", plan + "sub/pic.png"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png);
+    }
+    ASSERT_TRUE(QFile::link(secret, plan + "out.png"));
+    ASSERT_TRUE(QFile::link(root_.path(), plan + "up"));
+    ASSERT_TRUE(QFile::link(plan + "beside.png", plan + "in.png"));
+    const struct {
+        QString stored;
+        bool confined; // drawn without outside pictures (all are drawn with them)
+    } rows[] = {
+        {"%temp%e.png", true},     // embedded
+        {"beside.png", true},      // beside the drawing
+        {"sub\\pic.png", true},    // in a sub-folder, Jw_cad's delimiter
+        {"in.png", true},          // a link that stays in the folder
+        {"out.png", false},        // a link that leads out
+        {"up/secret.png", false},  // a folder link that leads out
+        {"../secret.png", false},  // ".."
+        {"..\\secret.png", false}, // ... with Jw_cad's delimiter
+        {secret, false},           // an absolute name
+    };
+    JwwFixture f(700);
+    f.images.append({"e.png", png});
+    double x = 0;
+    for (const auto& row : rows)
+        AddEntity(f.lists, ImageText(x += 30, 10, "^@BM" + row.stored + ",20,20"));
+    const QByteArray bytes = BuildJww(f);
+    for (const bool outside : {true, false}) {
+        SCOPED_TRACE(outside ? "outside pictures allowed" : "only the drawing's folder");
+        doc_->State().OutsideImages = outside;
+        ASSERT_TRUE(Open("plan/n.jww", bytes));
+        DrawEverywhere();
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            const bool drawn = outside || rows[i].confined;
+            EXPECT_EQ(Edf(i) > kDrawDot, drawn) << rows[i].stored.toStdString();
+        }
+    }
 }
 
 // A gzip image inflating to more than 256 MiB, in a drawing large enough for its budget to

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qelt {
@@ -142,6 +144,153 @@ TEST_F(RefFiles, ReferenceListKeepsUsablePairsInOrder) {
     EXPECT_EQ(list[3].s2, "duplicate");
     EXPECT_TRUE(ReadRefList(Drawings() + "/missing.txt").isEmpty());
     EXPECT_TRUE(ReadRefList("  ").isEmpty());
+}
+
+// A drawing from elsewhere reaches no settings or reference file outside its real folder: not
+// the registered settings, not a name with a drive, an absolute path or a link leading out.
+TEST_F(RefFiles, WithoutOutsideFilesOnlyTheDrawingsFolderCounts) {
+    const QString secret = Prefix() + "/secret.txt"; // outside every drawing's folder
+    WriteFile(secret, "%%s\tsecret\n");
+    WriteFile(Prefix() + "/outside.jwf", "REF_FILE=" + secret.toUtf8() + "\n");
+    WriteFile(Prefix() + "/drive_c/REF/secret.txt", "%%s\tsecret\n");
+    const auto link = [](const QString& target, const QString& name) {
+        ASSERT_TRUE(QFile::link(target, name)) << name.toStdString();
+    };
+    struct Row {
+        const char* folder;
+        std::function<void(const QString& in)> setUp; // in: the folder with a trailing "/"
+        QString allowed;                              // found with outside files allowed
+        QString confined;                             // found without; empty: none
+    };
+    const QString cRef = Prefix() + "/drive_c/REF/secret.txt";
+    const Row rows[] = {
+        {"registered", // the registry's settings, outside, name a file beside the drawing that
+                       // the folder search passes over (".bak"): they are not read
+         [&](const QString& in) {
+             RegisterJwfFolder();
+             WriteFile(Prefix() + "/drive_c/JWW/Jw_win.jwf", "REF_FILE=named.bak\n");
+             WriteFile(in + "named.bak", "%%m\tmine\n");
+         },
+         "named.bak", ""},
+        {"drive", // settings beside the drawing name a file on drive C
+         [&](const QString& in) { WriteFile(in + "Jw_win.jwf", "REF_FILE=C:\\REF\\SECRET.TXT\n"); },
+         cRef, ""},
+        {"absolute", // ... an absolute path
+         [&](const QString& in) {
+             WriteFile(in + "Jw_win.jwf", "REF_FILE=" + secret.toUtf8() + "\n");
+         },
+         secret, ""},
+        {"ref-link", // ... a file beside the drawing that is a link leading out
+         [&](const QString& in) {
+             WriteFile(in + "Jw_win.jwf", "REF_FILE=link.txt\n");
+             link(secret, in + "link.txt");
+         },
+         "link.txt", ""},
+        {"jwf-link", // the settings file beside the drawing is a link leading out
+         [&](const QString& in) { link(Prefix() + "/outside.jwf", in + "Jw_win.jwf"); }, secret,
+         ""},
+        {"found-link", // the folder search meets a link leading out
+         [&](const QString& in) { link(secret, in + "subst.txt"); }, "subst.txt", ""},
+        {"inside", // settings and reference file both beside the drawing
+         [&](const QString& in) {
+             WriteFile(in + "Jw_win.jwf", "REF_FILE=mine.txt\n");
+             WriteFile(in + "mine.txt", "%%m\tmine\n");
+         },
+         "mine.txt", "mine.txt"},
+        {"search", // no settings: the folder search finds a file beside the drawing
+         [&](const QString& in) { WriteFile(in + "subst.dat", "%%m\tmine\n"); }, "subst.dat",
+         "subst.dat"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        QDir(Prefix()).remove("user.reg");
+        const QString in = Drawings() + "/" + row.folder + "/";
+        const QString drawing = in + "plan.jww";
+        WriteFile(drawing, "JwwData.");
+        row.setUp(in);
+        const auto local = [&in](const QString& name) {
+            return name.isEmpty() || name.startsWith('/') ? name : in + name;
+        };
+        EXPECT_EQ(GetRefFile(drawing, {true, true, nullptr}), local(row.allowed));
+        const QString confined = local(row.confined);
+        EXPECT_EQ(GetRefFile(drawing, {false, true, nullptr}),
+                  confined.isEmpty() ? confined : QFileInfo(confined).canonicalFilePath());
+    }
+}
+
+// A reference file is read up to its first mebibyte; what lies beyond is no part of it.
+TEST_F(RefFiles, ReferenceFileIsReadUpToOneMebibyte) {
+    // A first pair, then one long comment line up to `size` bytes.
+    const auto padded = [](qsizetype size) {
+        QByteArray bytes = "%%first\tone\n";
+        return bytes + "; " + QByteArray(size - bytes.size() - 3, 'x') + "\n";
+    };
+    const QByteArray last = "%%last\tlate\n";
+    const QString path = Drawings() + "/r.txt";
+    WriteFile(path, padded(kMaxRefFileBytes) + last); // the last pair lies beyond
+    const QList<TStr2List> list = ReadRefList(path);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].s1, "%%first");
+    WriteFile(path, padded(kMaxRefFileBytes - last.size()) + last); // it ends at the bound
+    EXPECT_EQ(ReadRefList(path).size(), 2);
+}
+
+// A folder crowded with text files: the search stops after a bounded number of files and bytes.
+TEST_F(RefFiles, FolderSearchReadsABoundedNumberOfFilesAndBytes) {
+    const struct {
+        const char* folder;
+        int files;
+        QByteArray firstLine;
+        int mostRead; // files
+    } rows[] = {
+        {"many", kMaxSearchedFiles + 50, "no reference file\n", kMaxSearchedFiles},
+        // Each file's first line is 64 KiB long: the bytes run out first.
+        {"long", 64, QByteArray(64 * 1024, 'x') + "\n", int(kMaxSearchedBytes / (64 * 1024))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const QString in = Drawings() + "/" + row.folder + "/";
+        for (int i = 0; i < row.files; ++i)
+            WriteFile(in + QString("t%1.txt").arg(i), row.firstLine);
+        const RefFileSearch search = SearchFolderForRefFile(in, true);
+        EXPECT_EQ(search.name, QString());
+        EXPECT_EQ(search.filesRead, row.mostRead);
+        EXPECT_LE(search.bytesRead, kMaxSearchedBytes);
+    }
+}
+
+// The folder search's answer is kept per real folder, apart for each scope, for as long as the
+// cache lives; without a cache every open searches again.
+TEST_F(RefFiles, FolderSearchAnswerIsKeptPerFolder) {
+    RefFileSearchCache cache;
+    const RefFileScope cached{true, true, &cache};
+    EXPECT_EQ(GetRefFile(drawing_, cached), QString());
+    WriteFile(Drawings() + "/subst.dat", "%%name\tvalue\n");
+    EXPECT_EQ(GetRefFile(drawing_, cached), QString()); // the answer kept: nothing
+    EXPECT_EQ(GetRefFile(drawing_, {true, true, nullptr}), Drawings() + "/subst.dat");
+    // The same folder through a link is the same folder.
+    const QString linked = Prefix() + "/linked";
+    ASSERT_TRUE(QFile::link(Drawings(), linked));
+    EXPECT_EQ(GetRefFile(linked + "/plan.jww", cached), QString());
+    // Without outside files the folder is searched once more, for that scope.
+    const RefFileScope confined{false, true, &cache};
+    const QString real = QFileInfo(Drawings() + "/subst.dat").canonicalFilePath();
+    EXPECT_EQ(GetRefFile(drawing_, confined), real);
+    QFile::remove(Drawings() + "/subst.dat");
+    EXPECT_EQ(GetRefFile(drawing_, confined), QString()); // a kept name that is gone is no file
+    RefFileSearchCache fresh;
+    WriteFile(Drawings() + "/other.dat", "%%name\tvalue\n");
+    EXPECT_EQ(GetRefFile(drawing_, {true, true, &fresh}), Drawings() + "/other.dat");
+}
+
+// Without the look-up (thumbnails) no reference file is found, searched for or named.
+TEST_F(RefFiles, WithoutTheLookUpThereIsNoReferenceFile) {
+    WriteFile(Drawings() + "/subst.dat", "%%name\tvalue\n");
+    const RefFileScope noLookUp{true, false, nullptr};
+    EXPECT_EQ(GetRefFile(drawing_, noLookUp), QString());
+    WriteFile(Drawings() + "/jw_win.jwf", "REF_FILE=subst.dat\n");
+    EXPECT_EQ(GetRefFile(drawing_, noLookUp), QString());
+    EXPECT_EQ(GetRefFile(drawing_), Drawings() + "/subst.dat");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST(FileUtils, FolderAndNameParts) {
         {"C:\\b.jww", "C:\\", "b.jww"},             // ... at the root
         {"/home/u/x.jww", "/home/u/", "x.jww"},     // Linux path
         {"C:\\a/b\\c.jww", "C:\\a/b\\", "c.jww"},   // mixed delimiters
-        {"b.jww", "/", "b.jww"},                    // no folder part
+        {"b.jww", "./", "b.jww"},                   // no folder part: the current folder
         {"dir/", "dir/", ""},                       // no name part
         {"", "", ""},                               // empty
         {"  ", "", "  "},                           // blank: no folder
@@ -207,6 +207,51 @@ TEST(FileUtils, FileAndFolderTests) {
         EXPECT_EQ(FileThere(c.path), c.file) << u8(c.path);
         EXPECT_EQ(FolderThere(c.path), c.folder) << u8(c.path);
     }
+}
+
+// A drawing's folder with a picture, a sub-folder, and links that stay inside or lead out;
+// a second folder beside it whose name starts like the first.
+TEST(FileUtils, RealFileInsideFollowsLinksAndStaysInTheFolder) {
+    Scratch s;
+    const QString home = s.folder("home") + u'/';
+    s.folder("home/sub");
+    s.folder("home2");
+    const QString inside = s.file("home/p.png");
+    s.file("home/sub/q.png");
+    s.file("outside.png");
+    s.file("home2/r.png");
+    s.link(inside, "home/to-inside");
+    s.link(s.path() + "outside.png", "home/to-outside");
+    s.link(s.path() + "home2", "home/to-sibling");
+    s.link(s.path(), "home/to-parent");
+    s.link(home + "sub", "home/to-sub");
+    s.link(home, "linked-home");
+
+    struct Case {
+        QString path;
+        QString folder;
+        QString real; // empty: refused
+    } cases[] = {
+        {inside, home, inside},                            // a file in the folder
+        {home + "sub/q.png", home, home + "sub/q.png"},    // ... in a sub-folder
+        {home + "sub/../p.png", home, inside},             // ".." that stays inside
+        {home + "to-inside", home, inside},                // a link to a file inside
+        {home + "to-sub/q.png", home, home + "sub/q.png"}, // ... through a linked folder
+        {home + "../outside.png", home, {}},               // ".." out of the folder
+        {home + "to-outside", home, {}},                   // a link that leads out
+        {home + "to-parent/outside.png", home, {}},        // ... through a folder link
+        {home + "to-sibling/r.png", home, {}},             // "home2" is not inside "home"
+        {s.path() + "linked-home/p.png", s.path() + "linked-home", inside}, // linked folder
+        {home + "sub", home, {}},                                           // a folder is no file
+        {home + "missing.png", home, {}},                                   // nothing there
+        {inside, s.path() + "missing/", {}},                                // no such folder
+        {inside, QString(), {}},                                            // no folder
+    };
+    const auto real = [](const QString& p) {
+        return p.isEmpty() ? p : QFileInfo(p).canonicalFilePath();
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(u8(RealFileInside(c.path, c.folder)), u8(real(c.real))) << u8(c.path);
 }
 
 TEST(FileUtils, MakeFolderCreatesParents) {
