@@ -85,10 +85,13 @@ QSize ImageCache::DecodedSize(QSize natural, double pixels, qint64 budget) {
 }
 
 QString ImageCache::ShownName(const QString& name) {
-    // Jw_cad stores names with either delimiter.
-    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    // Jw_cad stores names with either delimiter; "%temp%" marks a picture embedded in the
+    // drawing, whose name follows it.
+    QStringView bare(name);
+    if (bare.startsWith(u"%temp%")) bare = bare.mid(6);
+    const qsizetype slash = std::max(bare.lastIndexOf(u'/'), bare.lastIndexOf(u'\\'));
     QString shown;
-    for (QChar c : QStringView(name).mid(slash + 1)) {
+    for (QChar c : bare.mid(slash + 1)) {
         const QChar::Category k = c.category();
         if (k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
             k == QChar::Separator_Paragraph)

@@ -80,6 +80,7 @@ void TJwPanel::OpenFile(const QString& fn) {
     render_.WaitIdle();
     JwState options;
     options.TempFolder = tempFolder_;
+    options.RefFileSearches = refFileSearches_;
     open_.Open(fn, std::move(options));
 }
 

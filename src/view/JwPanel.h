@@ -11,6 +11,7 @@
 
 #include "model/JwDocument.h"
 #include "model/JwMeasure.h"
+#include "model/RefFiles.h"
 #include "view/JwNavigation.h"
 #include "view/JwOpenJob.h"
 #include "view/JwRenderJob.h"
@@ -167,6 +168,9 @@ private:
     TgraAttribute att_;
     JwState noDrawing_; // facts of an empty drawing, for the prompt before any file
     QString tempFolder_;
+    // The reference-file search's answers, per folder, for every drawing this view opens: a
+    // folder of thousands of files is searched once, not at every open.
+    std::shared_ptr<RefFileSearchCache> refFileSearches_ = std::make_shared<RefFileSearchCache>();
     JwViewport view_;
     TJwMeasure measure_;
     // The open document's pictures that could not be shown, as last told.

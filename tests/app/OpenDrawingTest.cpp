@@ -136,9 +136,11 @@ TEST_F(OpenDrawingTest, ClosingWithEmbeddedImagesLeavesNoTemporaryFiles) {
     w.FormShow();
     Click(w, QStringLiteral(QELT_BUNDLED_SAMPLES_DIR "/"), QStringLiteral("floor-plan.jww"));
     const QString temp = w.Folders().TempFolder();
-    // The two images, the compressed one also inflated, in this process's own folder.
+    ASSERT_TRUE(w.JWP->WaitFrame());
+    // The two images, unpacked as they were drawn (the compressed one inflated straight from
+    // the drawing), in this process's own folder.
     const QStringList unpacked = FilesBelow(temp);
-    EXPECT_EQ(unpacked.size(), 3);
+    EXPECT_EQ(unpacked.size(), 2);
     for (const QString& f : unpacked)
         EXPECT_TRUE(f.startsWith(w.Folders().ProcessFolder())) << f.toStdString();
     w.close();

@@ -211,12 +211,13 @@ TEST_F(UserFoldersTest, WindowUnpacksImagesIntoATemporaryFolderMadeAgain) {
     QDir(Temp()).removeRecursively();
     w.OpenPath(kFloorPlan);
     ASSERT_TRUE(w.JWP->WaitOpened());
-    // The two images, the compressed one also inflated, in this process's own folder.
+    ASSERT_TRUE(w.JWP->WaitFrame());
+    // The two images, unpacked as they were drawn, in this process's own folder.
     QDirIterator it(w.Folders().ProcessFolder(), QDir::Files, QDirIterator::Subdirectories);
     int files = 0;
     for (; it.hasNext(); it.next())
         ++files;
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(UserFoldersTest, WindowWithALinkAsTemporaryFolderShowsWhyAndUnpacksNothing) {

@@ -435,6 +435,7 @@ TEST(ImageCacheNames, ShownNameIsTheFileNameInPlainText) {
     } rows[] = {
         {"c:\\pictures\\a.png", "a.png"},                        // Jw_cad's delimiter
         {"x/y/b.png", "b.png"},                                  //
+        {"%temp%e.png", "e.png"},                                // embedded in the drawing
         {QString::fromUtf8("\u202Eevil\u0007.png"), "evil.png"}, // direction override, bell
         {QString::fromUtf8("写真.jpg"), QString::fromUtf8("写真.jpg")},
         {"", "(no name)"},                                                 //
