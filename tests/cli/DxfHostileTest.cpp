@@ -1,11 +1,13 @@
-// DXF export of hostile drawings (tests/support/PoisonedDrawings.h): numbers that are no numbers
-// or overflow once scaled, degenerate arcs and insertions, strings of line breaks and escape
-// sequences, self-inserting and same-named blocks. ezdxf (tests/cli/dxf_check.py) reads every
-// DXF and audits it without an error or a fix, and the DXF holds no entity the drawing did not
-// produce: of each kind at most as many as the model holds.
+// DXF export of hostile drawings (tests/support/PoisonedDrawings.h and the catalogue of
+// tests/support/HostileDrawings.h): numbers that are no numbers or overflow once scaled,
+// degenerate arcs and insertions, strings of line breaks and escape sequences, self-inserting
+// and same-named blocks. ezdxf (tests/cli/dxf_check.py) reads every DXF and audits it without an
+// error or a fix, and the DXF holds no entity the drawing did not produce: of each kind at most
+// as many as the model holds.
 
 #include "ConvertRunner.h"
 
+#include "support/HostileDrawings.h"
 #include "support/PoisonedDrawings.h"
 
 #include <QJsonArray>
@@ -25,11 +27,18 @@ bool HaveEzdxf() {
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-TEST(DxfHostile, EveryPoisonedDrawingGivesACleanDxfOfNoMoreThanItHolds) {
+// The poisoned drawings, and those of the hostile catalogue that open.
+std::vector<testing::hostile::PoisonedFile> EveryHostileDrawing() {
+    std::vector<testing::hostile::PoisonedFile> all = testing::hostile::PoisonedDrawings();
+    for (const testing::HostileDrawing& d : testing::HostileDrawings())
+        if (d.opens) all.push_back({QStringLiteral("catalogue-") + d.fileName, d.bytes});
+    return all;
+}
+
+TEST(DxfHostile, EveryHostileDrawingGivesACleanDxfOfNoMoreThanItHolds) {
     if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/deps.sh)";
     QTemporaryDir dir;
-    const std::vector<testing::hostile::PoisonedFile> drawings =
-        testing::hostile::PoisonedDrawings();
+    const std::vector<testing::hostile::PoisonedFile> drawings = EveryHostileDrawing();
     QStringList dxfs;
     QList<QJsonObject> infos;
     for (const testing::hostile::PoisonedFile& d : drawings) {
