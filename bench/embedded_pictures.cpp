@@ -14,6 +14,7 @@
 #include "render/RecordingCanvas.h"
 #include "support/GzipOfZeros.h"
 #include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -32,27 +33,13 @@ namespace {
 constexpr int kPictures = 4;
 constexpr int64_t kInflatedPicture = int64_t(255) << 20;
 
-TEntJwwMoji ImageText(double x, double y, const QString& s) {
-    TEntJwwMoji m;
-    m.att.nPenColor = 2;
-    m.start_x = x;
-    m.start_y = y;
-    m.end_x = x + 10;
-    m.end_y = y;
-    m.nMojiShu = 3;
-    m.dSizeX = 3;
-    m.dSizeY = 3;
-    m.str = s;
-    return m;
-}
-
 QByteArray Drawing(testing::GzipTrailer trailer) {
     const QByteArray bomb = testing::GzipOfZeros(kInflatedPicture, trailer);
     testing::JwwFixture f(700);
     for (int i = 0; i < kPictures; ++i) {
         const QString name = QStringLiteral("aerial%1.bmp").arg(i);
         f.images.append({name + ".gz", bomb});
-        testing::AddEntity(f.lists, ImageText(20 + 60 * i, 20, "^@BM%temp%" + name + ",50,50"));
+        testing::AddEntity(f.lists, testing::PictureText(20 + 60 * i, 20, "%temp%" + name, 50, 50));
     }
     return testing::BuildJww(f);
 }

@@ -16,6 +16,7 @@
 #include "render/ImageCache.h"
 #include "support/JwwWriter.h"
 #include "support/Measure.h"
+#include "support/PictureTexts.h"
 #include "view/JwRenderJob.h"
 
 #include <QBuffer>
@@ -60,21 +61,6 @@ QByteArray PicturePng() {
     return bytes;
 }
 
-// An image text of Jw_cad: the picture's name and its box's width and height, in mm.
-TEntJwwMoji PictureText(double x, double y, const QString& name, double w, double h) {
-    TEntJwwMoji m;
-    m.att.nPenColor = 2;
-    m.start_x = x;
-    m.start_y = y;
-    m.end_x = x + 10;
-    m.end_y = y;
-    m.nMojiShu = 3;
-    m.dSizeX = 3;
-    m.dSizeY = 3;
-    m.str = QStringLiteral("^@BM%temp%%1,%2,%3").arg(name).arg(w).arg(h);
-    return m;
-}
-
 // The first picture's box: its centre is where the closer views look. The pictures are square,
 // and so are their boxes.
 constexpr double kCellW = kPaperW / kGrid, kCellH = kPaperH / kGrid;
@@ -90,7 +76,7 @@ QByteArray Drawing() {
         f.images.append({name, png});
         // The paper's centre is the origin of a JWW drawing.
         const double x = kFirstX + kCellW * (i % kGrid), y = kFirstY + kCellH * (i / kGrid);
-        testing::AddEntity(f.lists, PictureText(x, y, name, kBoxW, kBoxH));
+        testing::AddEntity(f.lists, testing::PictureText(x, y, "%temp%" + name, kBoxW, kBoxH));
     }
     return testing::BuildJww(f);
 }

@@ -7,13 +7,12 @@
 
 #include "support/GzipOfZeros.h"
 #include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 #include "support/QtPrinters.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,35 +33,14 @@ QStringList FilesBelow(const QString& folder) {
     return found;
 }
 
-QByteArray PngBytes() {
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-TEntJwwMoji ImageText(double x, const QString& name) {
-    TEntJwwMoji text;
-    text.att.nPenColor = 2;
-    text.start_x = x;
-    text.end_x = x + 10;
-    text.nMojiShu = 3;
-    text.dSizeX = text.dSizeY = 3;
-    text.str = QStringLiteral("^@BM%temp%") + name + QStringLiteral(",20,20");
-    return text;
-}
-
 // A drawing that names "drawn.png" (packed) in an image text and embeds a 200 MiB bomb no
 // text names.
 QByteArray DrawingWithABomb() {
     testing::JwwFixture f(700);
     testing::AddEntity(f.lists, testing::SampleLine(1));
-    f.images = {{QStringLiteral("drawn.png.gz"), testing::GzipBytes(PngBytes())},
+    f.images = {{QStringLiteral("drawn.png.gz"), testing::GzipBytes(testing::SmallPicture())},
                 {QStringLiteral("unnamed.bmp.gz"), testing::GzipOfZeros(int64_t(200) << 20)}};
-    testing::AddEntity(f.lists, ImageText(0, QStringLiteral("drawn.png")));
+    testing::AddEntity(f.lists, testing::PictureText(0, 0, QStringLiteral("%temp%drawn.png")));
     return testing::BuildJww(f);
 }
 

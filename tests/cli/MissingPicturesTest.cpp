@@ -4,40 +4,17 @@
 #include "ConvertRunner.h"
 
 #include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 
 namespace qelt::clitest {
 namespace {
 
-QByteArray Png() {
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-// An image text: the picture's name and its box of 20 × 20 mm at (x, 0).
-TEntJwwMoji PictureText(double x, const QString& name) {
-    TEntJwwMoji m;
-    m.att.nPenColor = 2;
-    m.start_x = x;
-    m.end_x = x + 10;
-    m.nMojiShu = 3;
-    m.dSizeX = 3;
-    m.dSizeY = 3;
-    m.str = QStringLiteral("^@BM") + name + QStringLiteral(",20,20");
-    return m;
-}
-
 TEST(ConvertMissingPictures, EachIsNamedOnceOnStandardError) {
     testing::JwwFixture f(700);
-    f.images = {{QStringLiteral("fine.png"), Png()}, {QStringLiteral("png-inside.bmp"), Png()}};
+    f.images = {{QStringLiteral("fine.png"), testing::SmallPicture()},
+                {QStringLiteral("png-inside.bmp"), testing::SmallPicture()}};
     const QStringList texts = {
         QStringLiteral("%temp%fine.png"),
         QStringLiteral("%temp%png-inside.bmp"),     // a PNG under a BMP name: refused
@@ -48,7 +25,7 @@ TEST(ConvertMissingPictures, EachIsNamedOnceOnStandardError) {
     };
     double x = -100;
     for (const QString& text : texts)
-        testing::AddEntity(f.lists, PictureText(x += 30, text));
+        testing::AddEntity(f.lists, testing::PictureText(x += 30, 0, text));
     QTemporaryDir dir;
     const QString drawing = WriteFile(dir, "plan.jww", testing::BuildJww(f));
     const Outcome o = Convert({drawing, "-o", dir.filePath("plan.png")});

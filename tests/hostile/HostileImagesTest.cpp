@@ -8,40 +8,15 @@
 #include "render/Graph.h"
 #include "support/GzipOfZeros.h"
 #include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <zlib.h>
 
 namespace qelt {
 namespace {
 
 using namespace qelt::testing;
-
-QByteArray PngBytes() {
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-TEntJwwMoji ImageText(double x, double y, const QString& s) {
-    TEntJwwMoji m;
-    m.att.nPenColor = 2;
-    m.start_x = x;
-    m.start_y = y;
-    m.end_x = x + 10;
-    m.end_y = y;
-    m.nMojiShu = 3;
-    m.dSizeX = 3;
-    m.dSizeY = 3;
-    m.str = s;
-    return m;
-}
 
 class HostileImages : public HostileFile {};
 
@@ -67,7 +42,7 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
         {"../...gz", ""},                  // inflates to "..", which is not written
         {QString(300, u'n') + ".png", ""}, // longer than a file name may be
     };
-    const QByteArray png = PngBytes();
+    const QByteArray png = SmallPicture();
     JwwFixture f(700);
     // Image texts that reach out of the folder find nothing there.
     AddEntity(f.lists, ImageText(10, 10, "^@BM%temp%x.png,20,20"));
@@ -111,7 +86,7 @@ TEST_F(HostileImages, NamesNeverLeadOutOfTheImageFolder) {
 // Without outside pictures a drawing reaches only its own folder, however its names and the
 // links beside it lead; the pictures it embeds always show, though they are unpacked elsewhere.
 TEST_F(HostileImages, WithoutOutsidePicturesOnlyTheDrawingsFolderAndItsEmbeddedOnes) {
-    const QByteArray png = PngBytes();
+    const QByteArray png = SmallPicture();
     const QString plan = root_.filePath("plan") + "/";
     const QString secret = root_.filePath("secret.png");
     ASSERT_TRUE(QDir().mkpath(plan + "sub"));
@@ -162,7 +137,7 @@ TEST_F(HostileImages, GzipBombStopsAt256MiBAndLeavesNoPartialFile) {
     JwwFixture f(700);
     f.images.append({"bomb.png.gz",
                      GzipOfZeros(kMaxInflatedImageBytes + (1 << 20), GzipTrailer::ClaimsNothing)});
-    f.images.append({"fine.png.gz", GzipBytes(PngBytes())});
+    f.images.append({"fine.png.gz", GzipBytes(SmallPicture())});
     // 64 times this is more than the bomb's bound, so the bound is what stops it.
     f.images.append({"ballast.bin", QByteArray(5 << 20, 'b')});
     AddEntity(f.lists, ImageText(10, 10, "^@BM%temp%bomb.png,20,20"));
@@ -174,7 +149,7 @@ TEST_F(HostileImages, GzipBombStopsAt256MiBAndLeavesNoPartialFile) {
     EXPECT_EQ(TreeBelow(folder_), QStringList({"fine.png"}));
     EXPECT_EQ(Edf(0), kDrawNothing);
     EXPECT_GT(Edf(1), kDrawDot);
-    EXPECT_LE(doc_->Pictures().BytesWritten(), kMaxInflatedImageBytes + PngBytes().size());
+    EXPECT_LE(doc_->Pictures().BytesWritten(), kMaxInflatedImageBytes + SmallPicture().size());
     doc_.reset();
     EXPECT_TRUE(TreeBelow(top_).isEmpty());
 }
@@ -223,7 +198,7 @@ TEST_F(HostileImages, AbsurdBoxesAndCropsOfAnImage) {
         "20,20,0,0,-1,0",
     };
     JwwFixture f(700);
-    f.images.append({"p.png", PngBytes()});
+    f.images.append({"p.png", SmallPicture()});
     double y = 0;
     for (const char* row : rows)
         AddEntity(f.lists, ImageText(20, y += 15, QString("^@BM%temp%p.png,") + row));
@@ -237,9 +212,9 @@ TEST_F(HostileImages, AbsurdBoxesAndCropsOfAnImage) {
 // --- Pictures whose bytes lie about what they are ------------------------------------------
 
 // A PNG whose header claims width × height pixels (with a valid checksum), over the few pixels
-// of PngBytes().
+// of SmallPicture().
 QByteArray PngClaiming(quint32 width, quint32 height) {
-    QByteArray png = PngBytes();
+    QByteArray png = SmallPicture();
     const auto put = [&png](int at, quint32 v) {
         for (int i = 0; i < 4; ++i)
             png[at + i] = char(v >> (24 - 8 * i));
@@ -249,16 +224,6 @@ QByteArray PngClaiming(quint32 width, quint32 height) {
     const auto* type = reinterpret_cast<const Bytef*>(png.constData() + 12);
     put(29, quint32(crc32(0, type, 4 + 13)));
     return png;
-}
-
-QByteArray BmpBytes() {
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    return bytes;
 }
 
 class HostilePictures : public HostileFile {};
@@ -274,10 +239,10 @@ TEST_F(HostilePictures, HeadersThatLieAndNamesOfAnotherKind) {
     } rows[] = {
         {"vast.png", PngClaiming(60000, 60000), false},
         {"vast.png.gz", GzipBytes(PngClaiming(60000, 60000)), false},
-        {"png.bmp", PngBytes(), false},
-        {"bmp.png", BmpBytes(), false},
-        {"png.jpg", PngBytes(), false},
-        {"fine.png", PngBytes(), true},
+        {"png.bmp", SmallPicture(), false},
+        {"bmp.png", SmallPicture("BMP"), false},
+        {"png.jpg", SmallPicture(), false},
+        {"fine.png", SmallPicture(), true},
     };
     JwwFixture f(700);
     double x = 0;

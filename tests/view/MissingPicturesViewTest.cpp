@@ -3,6 +3,7 @@
 
 #include "model/JwView.h"
 #include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 #include "view/JwRenderJob.h"
 
 #include <QFile>
@@ -12,24 +13,11 @@
 namespace qelt::testing {
 namespace {
 
-// An image text of a picture in a 20 × 20 mm box at (x, 0).
-TEntJwwMoji PictureText(double x, const QString& name) {
-    TEntJwwMoji m;
-    m.att.nPenColor = 2;
-    m.start_x = x;
-    m.end_x = x + 10;
-    m.nMojiShu = 3;
-    m.dSizeX = 3;
-    m.dSizeY = 3;
-    m.str = QStringLiteral("^@BM") + name + QStringLiteral(",20,20");
-    return m;
-}
-
 TEST(JwRenderJobPictures, FramesNameThePicturesThatCouldNotBeShown) {
     QTemporaryDir dir;
     JwwFixture f(700);
-    AddEntity(f.lists, PictureText(0, QStringLiteral("photos\\site.jpg")));
-    AddEntity(f.lists, PictureText(30, QStringLiteral("plan.txt")));
+    AddEntity(f.lists, PictureText(0, 0, QStringLiteral("photos\\site.jpg")));
+    AddEntity(f.lists, PictureText(30, 0, QStringLiteral("plan.txt")));
     const QString path = dir.filePath("plan.jww");
     {
         QFile file(path);
