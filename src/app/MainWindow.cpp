@@ -143,8 +143,7 @@ void TForm1::BuildDrawingTab() {
     column->addWidget(JWP, 1);
     connect(JWP, &TJwPanel::opened, this, &TForm1::Opened);
     connect(JWP, &TJwPanel::picturesMissing, this, [this](const QStringList& names) {
-        if (!names.isEmpty())
-            ShowStatus(QStringLiteral("Pictures not shown: ") + names.join(u", "));
+        if (!names.isEmpty()) ShowStatus(QStringLiteral("表示できない画像：") + names.join(u'、'));
     });
     PrintBar = new TPrintBar(ToolBar1, JWP, userFolder_);
     tools->addWidget(PrintBar);

@@ -2,6 +2,8 @@
 #include "app/FileBrowser.h"
 #include "app/MainWindow.h"
 #include "model/Summary.h"
+#include "support/JwwWriter.h"
+#include "support/PictureTexts.h"
 #include "view/JwPanel.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QUrl>
 
 namespace qelt::testing {
@@ -145,6 +148,23 @@ TEST_F(OpenDrawingTest, ClosingWithEmbeddedImagesLeavesNoTemporaryFiles) {
         EXPECT_TRUE(f.startsWith(w.Folders().ProcessFolder())) << f.toStdString();
     w.close();
     EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+// A picture that is missing, or is not what its name says, is named on the status line once the
+// drawing is drawn, instead of leaving a silent gap.
+TEST_F(OpenDrawingTest, PicturesThatCannotBeShownAreNamedOnTheStatusLine) {
+    JwwFixture f(700);
+    f.images.append({QStringLiteral("not-a.bmp"), SmallPicture("PNG")});
+    AddEntity(f.lists, PictureText(0, 0, QStringLiteral("photos\\gone.jpg")));
+    AddEntity(f.lists, PictureText(30, 0, QStringLiteral("%temp%not-a.bmp")));
+    WriteFile(Files() + "pictures.jww", BuildJww(f));
+    TForm1 w;
+    w.FormShow();
+    w.OpenPath(Files() + "pictures.jww");
+    ASSERT_TRUE(w.JWP->WaitOpened());
+    ASSERT_TRUE(w.JWP->WaitFrame());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.StatusText().isEmpty(); }, 5000));
+    EXPECT_EQ(w.StatusText(), QString::fromUtf8("表示できない画像：gone.jpg、not-a.bmp"));
 }
 
 TEST_F(OpenDrawingTest, CommandLineDropAndDoubleClickShowTheDrawingTab) {
