@@ -237,9 +237,6 @@ private:
     int hollowOrFilled(bool hollow, int outline);
     // The resolved path of an image file, or empty when it is missing or of no known kind.
     QString imagePath(const QString& fn) const;
-    // GetImageSize of a path imagePath has already found (looking it up again would apply the
-    // search rules to a resolved path).
-    bool sizeOfFound(const QString& path, double& ix, double& iy);
     // The checks both image operations share: the box's size on screen and the image's natural
     // size, read from its header. A picture whose header cannot be read is named as failed.
     std::optional<QSize> imageSizes(double w, double h, const QString& path, const QString& fn);
@@ -248,7 +245,14 @@ private:
     double devicePixelsPerCanvasPixel() const;
     // The part src (natural pixels) of the picture at path into dst, decoded at the size it is
     // drawn; a picture that cannot be decoded is named as failed (fn, as the drawing names it).
-    void drawPicture(const QString& path, const QString& fn, const QRectF& src, const QRectF& dst);
+    void drawPicture(const QString& path, const QString& fn, QSize natural, const QRectF& src,
+                     const QRectF& dst);
+    // GLImage2 of a picture already found, of natural size `natural`: the whole picture of a
+    // turned view comes here too, so that its resolved path is not looked up again as a name.
+    struct CropBox {
+        double x1, y1, x2, y2, drx, dry, drr, dan;
+    };
+    int drawCrop(QSize natural, const QString& path, const QString& fn, CropBox box);
 
     // The screen length of the next polyline, known to within slack (a negative slack: not
     // known), which spares summing its chords.

@@ -24,21 +24,10 @@ constexpr int kMaxCountedFailures = 10000;
 // Longest name shown for a picture that could not be shown.
 constexpr int kMaxShownName = 120;
 
-// The Qt image format of the kind the file's extension names; empty for any other.
-QByteArray FormatOfExtension(const QString& path) {
-    const QString ext = LowerExtension(path);
-    if (ext == u".bmp") return "bmp";
-    if (ext == u".png") return "png";
-    if (ext == u".jpg" || ext == u".jpeg") return "jpeg";
-    if (ext == u".gif") return "gif";
-    if (ext == u".tif" || ext == u".tiff") return "tiff";
-    return {};
-}
-
 // A reader that decodes the file as the kind its extension names, or refuses it: the bytes
 // never choose another decoder, so a hostile file reaches only the decoder its name promises.
 std::unique_ptr<QImageReader> ReaderFor(const QString& path) {
-    const QByteArray format = FormatOfExtension(path);
+    const QByteArray format = ImageFormatOfName(path);
     if (format.isEmpty()) return nullptr;
     auto reader = std::make_unique<QImageReader>(path, format);
     reader->setDecideFormatFromContent(false);
@@ -66,6 +55,16 @@ std::shared_ptr<const QImage> Decode(const QString& path, QSize natural, const Q
 }
 
 } // namespace
+
+QByteArray ImageFormatOfName(const QString& name) {
+    const QString ext = LowerExtension(name);
+    if (ext == u".bmp") return "bmp";
+    if (ext == u".png") return "png";
+    if (ext == u".jpg" || ext == u".jpeg") return "jpeg";
+    if (ext == u".gif") return "gif";
+    if (ext == u".tif" || ext == u".tiff") return "tiff";
+    return {};
+}
 
 ImageCache::ImageCache(qint64 budgetBytes) : budget_(std::max<qint64>(budgetBytes, 4)) {}
 
@@ -102,32 +101,33 @@ QString ImageCache::ShownName(const QString& name) {
     return shown.isEmpty() ? QStringLiteral("(no name)") : shown;
 }
 
-QSize ImageCache::naturalSize(const QString& path) {
+ImageCache::Found ImageCache::header(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) return {};
-    const QString key = info.absoluteFilePath();
-    const FileId id{info.size(), info.lastModified()};
+    Found found{info.absoluteFilePath(), Header{FileId{info.size(), info.lastModified()}, {}}};
     {
         const QMutexLocker lock(&mutex_);
-        const auto it = headers_.constFind(key);
-        if (it != headers_.cend() && it->id == id) return it->size;
+        const auto it = headers_.constFind(found.path);
+        if (it != headers_.cend() && it->id == found.header.id) return {found.path, *it};
     }
-    QSize size;
-    if (const auto reader = ReaderFor(key)) {
-        size = reader->size();
-        if (!size.isValid() || size.isEmpty()) size = {};
+    if (const auto reader = ReaderFor(found.path)) {
+        const QSize size = reader->size();
+        if (size.isValid() && !size.isEmpty()) found.header.size = size;
     }
     const QMutexLocker lock(&mutex_);
     ++headerReads_;
-    headers_.insert(key, Header{id, size});
-    return size;
+    headers_.insert(found.path, found.header);
+    return found;
+}
+
+QSize ImageCache::naturalSize(const QString& path) {
+    return header(path).header.size;
 }
 
 ImageCache::Picture ImageCache::get(const QString& path, const QRect& region, double pixels) {
-    const QSize natural = naturalSize(path);
+    const Found found = header(path);
+    const QSize natural = found.header.size;
     if (natural.isEmpty()) return {};
-    const QFileInfo info(path);
-    const FileId id{info.size(), info.lastModified()};
     const QRect whole(QPoint(), natural);
     // A small picture is decoded whole for a crop too: the crop's edges are then smoothed with
     // the pixels beyond them, as when the picture was drawn from all its pixels.
@@ -135,14 +135,14 @@ ImageCache::Picture ImageCache::get(const QString& path, const QRect& region, do
     const QRect part = region.isEmpty() || small ? whole : region.intersected(whole);
     if (part.isEmpty()) return {};
     const QSize decoded = DecodedSize(part.size(), pixels, budget_);
-    const QString key = EntryKey(info.absoluteFilePath(), id, part, decoded);
+    const QString key = EntryKey(found.path, found.header.id, part, decoded);
     if (const auto hit = lookUp(key)) return {*hit, part};
 
     // Another frame may be decoding this very picture: wait for it, then look again.
     const QMutexLocker gate(&decoding_);
     if (const auto hit = lookUp(key)) return {*hit, part};
     makeRoom(4 * qint64(decoded.width()) * decoded.height());
-    auto image = Decode(info.absoluteFilePath(), natural, part, decoded);
+    auto image = Decode(found.path, natural, part, decoded);
     insert(key, image);
     return {image, part};
 }

@@ -34,6 +34,10 @@
 
 namespace qelt {
 
+// The Qt image format of the picture kind the name's extension gives (bmp, png, jpeg, gif,
+// tiff), or empty for any other name: the only kinds a drawing's pictures are read as.
+QByteArray ImageFormatOfName(const QString& name);
+
 class ImageCache {
 public:
     static constexpr qint64 kDefaultBudgetBytes = qint64(256) << 20;
@@ -88,6 +92,12 @@ private:
         FileId id;
         QSize size; // empty: unreadable
     };
+    // The file's absolute path, identity and natural size, with one look at the file.
+    struct Found {
+        QString path;
+        Header header;
+    };
+    Found header(const QString& path);
     struct Entry {
         std::shared_ptr<const QImage> image;
         qint64 bytes = 0;

@@ -6,7 +6,6 @@
 #include "render/PictureLookup.h"
 #include "util/FileUtils.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -24,11 +23,6 @@ constexpr double kMaxOffCanvas = 4;
 // The part that shows is widened to a grid of this many cells across the picture, so that a
 // small pan finds it decoded already.
 constexpr int kShownGrid = 8;
-
-bool knownImageKind(const QString& fn) {
-    static const QStringList kinds = {".bmp", ".png", ".tif", ".tiff", ".jpg", ".jpeg", ".gif"};
-    return kinds.contains(LowerExtension(fn));
-}
 
 // The picture a drawing names, by the one rule every reader of pictures follows. Embedded
 // pictures are unpacked below the temporary folder, whatever the option says about others.
@@ -103,7 +97,7 @@ QRect ShownPart(const QRect& part, const QRectF& src, const QRectF& dst, double 
 } // namespace
 
 QString TGraph::imagePath(const QString& fn) const {
-    if (!knownImageKind(fn)) return {};
+    if (ImageFormatOfName(fn).isEmpty()) return {};
     // A picture embedded in the drawing is unpacked when it is first drawn, not on opening.
     if (fn.startsWith(QLatin1String("%temp%")))
         return S_.EmbeddedPictures ? S_.EmbeddedPictures->PicturePath(fn.mid(6)) : QString();
@@ -111,14 +105,10 @@ QString TGraph::imagePath(const QString& fn) const {
 }
 
 bool TGraph::GetImageSize(const QString& fn, double& ix, double& iy) {
-    return sizeOfFound(findFile(fn, S_), ix, iy);
-}
-
-bool TGraph::sizeOfFound(const QString& path, double& ix, double& iy) {
     ix = 100;
     iy = 100;
-    if (path.isEmpty()) return false;
-    const QSize size = images_->naturalSize(path);
+    const QString path = findFile(fn, S_);
+    const QSize size = path.isEmpty() ? QSize() : images_->naturalSize(path);
     if (size.isEmpty()) return false;
     ix = size.width();
     iy = size.height();
@@ -144,12 +134,12 @@ double TGraph::devicePixelsPerCanvasPixel() const {
     return std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21)) * C.pixelRatio();
 }
 
-void TGraph::drawPicture(const QString& path, const QString& fn, const QRectF& src,
+void TGraph::drawPicture(const QString& path, const QString& fn, QSize natural, const QRectF& src,
                          const QRectF& dst) {
     // A crop's numbers come from the file: only the part of it within the picture is decoded.
     for (double v : {src.x(), src.y(), src.width(), src.height()})
         if (!std::isfinite(v)) return;
-    const QRectF within = QRectF(QPointF(), QSizeF(images_->naturalSize(path))).intersected(src);
+    const QRectF within = QRectF(QPointF(), QSizeF(natural)).intersected(src);
     if (within.isEmpty()) return;
     // Device pixels per pixel of the picture: as many as the canvas gives it.
     const double perPixel =
@@ -206,7 +196,7 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
             bottom = top - height;
         }
     }
-    if (IsRotated()) return GLImage2(left, bottom, right, top, 0, 0, 1, 0, path);
+    if (IsRotated()) return drawCrop(*size, path, fn, {left, bottom, right, top, 0, 0, 1, 0});
 
     const ClipWindow w = ViewWindow();
     if ((SegmentOutcode(left, bottom, w) & SegmentOutcode(right, bottom, w) &
@@ -226,7 +216,8 @@ int TGraph::GLImage(double x1, double y1, double x2, double y2, int Fm, const QS
     GLTransPt(left, bottom, sx1, sy1);
     GLTransPt(right, top, sx2, sy2);
     if (std::fabs(sx2 - sx1) > 4 && std::fabs(sy2 - sy1) > 4) {
-        drawPicture(path, fn, QRectF(0, 0, pw, ph), QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
+        drawPicture(path, fn, *size, QRectF(0, 0, pw, ph),
+                    QRectF(QPointF(sx1, sy2), QPointF(sx2, sy1)));
     } else {
         Stroke s = C.stroke();
         s.color = kOutlineBlue;
@@ -243,11 +234,16 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
         images_->noteFailure(fn);
         return kDrawNothing;
     }
+    const std::optional<QSize> size = imageSizes(x2 - x1, y2 - y1, path, fn);
+    if (!size) return kDrawNothing;
+    return drawCrop(*size, path, fn, {x1, y1, x2, y2, drx, dry, drr, dan});
+}
+
+int TGraph::drawCrop(QSize natural, const QString& path, const QString& fn, CropBox box) {
+    auto& [x1, y1, x2, y2, drx, dry, drr, dan] = box;
     const double bw = std::fabs(x2 - x1);
     const double bh = std::fabs(y2 - y1);
-    const std::optional<QSize> size = imageSizes(bw, bh, path, fn);
-    if (!size) return kDrawNothing;
-    const double pw = size->width(), ph = size->height();
+    const double pw = natural.width(), ph = natural.height();
     const double k = bh / bw;
     double left = std::min(x1, x2), bottom = std::min(y1, y2);
     // The outline of a tiny image is drawn through the view rotation again, so it starts from
@@ -295,10 +291,10 @@ int TGraph::GLImage2(double x1, double y1, double x2, double y2, double drx, dou
             C.save();
             C.concatTransform(Affine::translate(-sx1, -sy1) * Affine::rotate(-dan * kDegToRad) *
                               Affine::translate(sx1, sy1));
-            drawPicture(path, fn, src, dst);
+            drawPicture(path, fn, natural, src, dst);
             C.restore();
         } else {
-            drawPicture(path, fn, src, dst);
+            drawPicture(path, fn, natural, src, dst);
         }
     } else {
         Stroke s = C.stroke();

@@ -172,6 +172,30 @@ TEST_F(ImageTest, TurnedImageTurnsAboutItsLowerLeftCorner) {
     ExpectPoint(images[0].transform.map({110, 40}), 90, 40);
 }
 
+// The fault: a whole picture in a turned view was handed on as a crop by its resolved path, which
+// was then looked up again as a name the drawing gave; without outside pictures that absolute
+// path was refused, so a turned view lost embedded pictures and those beside the drawing.
+TEST_F(ImageTest, TurnedViewKeepsPicturesFoundWithoutOutsidePictures) {
+    struct Embedded final : EmbeddedPictureSource {
+        QString path;
+        QString PicturePath(const QString& name) override {
+            return name == u"e.png" ? path : QString();
+        }
+    } embedded;
+    embedded.path = square;
+    st.EmbeddedPictures = &embedded;
+    st.JwFileName = dir.filePath("plan.jww");
+    st.OutsideImages = false;
+    gi.AxisAn = kPi / 2;
+    for (const QString& name : {QStringLiteral("%temp%e.png"), QStringLiteral("wide.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        rc.reset();
+        EXPECT_GT(gi.GLImage(0, 0, 10, 10, 1, name), kDrawDot);
+        EXPECT_EQ(Images().size(), 1u);
+    }
+    st.EmbeddedPictures = nullptr;
+}
+
 TEST_F(ImageTest, OutlineOfASmallTurnedImageIsTurnedOnce) {
     // 3 mm square at (10, 0) in a view turned a quarter: the outline lies where the image
     // would, round (0, 10)…(-3, 13).
