@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "model/JwData.h"
+#include "model/JwDocument.h"
 #include "model/JwView.h"
 #include "render/GraText.h"
 #include "render/Graph.h"
@@ -8,6 +9,7 @@
 #include "render/RecordingCanvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -91,6 +93,17 @@ size_t DrawFitAndDeepZoom(const TJwData& JW) {
     v.ViewMaxY = cy + kHeight / 2 / v.ViewScale;
     ops += DrawOnce(JW, v, 30);
     return ops;
+}
+
+bool OpenAsAnyKind(JwDocument& doc, const uint8_t* data, size_t size) {
+    const QString file = PrivateFolder() + QStringLiteral("input");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    return doc.OpenFileJWW(file) || doc.OpenFileJWS(file) || doc.OpenFileJWC(file) ||
+           doc.OpenFileJWK(file);
 }
 
 } // namespace qelt::fuzz

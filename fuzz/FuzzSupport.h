@@ -11,6 +11,7 @@
 namespace qelt {
 struct JwState;
 class TJwData;
+class JwDocument;
 } // namespace qelt
 
 namespace qelt::fuzz {
@@ -23,6 +24,10 @@ void EnsureGuiApplication();
 const QString& PrivateFolder();
 // "images/" inside it, created once: where the pipeline unpacks embedded pictures.
 const QString& PrivateImageFolder();
+
+// Writes the input to a file of the private folder and opens it in doc as the first of the four
+// kinds whose check it passes, as the viewer and the converter open a file; whether one did.
+bool OpenAsAnyKind(JwDocument& doc, const uint8_t* data, size_t size);
 
 // Takes values from the front of a fuzz input; past its end every value is zero.
 class InputReader {

@@ -9,7 +9,6 @@
 #include "model/JwDocument.h"
 #include "render/JwState.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qelt;
     fuzz::EnsureGuiApplication();
-    const QString file = fuzz::PrivateFolder() + QStringLiteral("input");
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
     JwState state;
     state.TempFolder = fuzz::PrivateImageFolder();
     JwDocument doc(std::move(state));
     doc.SetSpatialIndex(false); // as the converter opens a drawing it only exports
-    if (!doc.OpenFileJWW(file) && !doc.OpenFileJWS(file) && !doc.OpenFileJWC(file) &&
-        !doc.OpenFileJWK(file))
-        return 0;
+    if (!fuzz::OpenAsAnyKind(doc, data, size)) return 0;
     // Without a DXF path nothing is copied: images are referenced where they were unpacked.
     const QByteArray dxf = cli::DxfOf(doc);
     const bool controlInValue = std::any_of(dxf.cbegin(), dxf.cend(), [](char c) {

@@ -8,25 +8,16 @@
 #include "model/JwDocument.h"
 #include "render/JwState.h"
 
-#include <QFile>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qelt;
     fuzz::EnsureGuiApplication();
-    const QString file = fuzz::PrivateFolder() + QStringLiteral("input");
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
     JwState state;
     state.TempFolder = fuzz::PrivateImageFolder();
     JwDocument doc(std::move(state));
-    if (!doc.OpenFileJWW(file) && !doc.OpenFileJWS(file) && !doc.OpenFileJWC(file) &&
-        !doc.OpenFileJWK(file))
-        return 0;
+    if (!fuzz::OpenAsAnyKind(doc, data, size)) return 0;
     fuzz::DrawFitAndDeepZoom(doc.JW);
     return 0;
 }

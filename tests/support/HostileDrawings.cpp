@@ -1,5 +1,6 @@
 #include "support/HostileDrawings.h"
 
+#include "support/GzipOfZeros.h"
 #include "support/JwcWriter.h"
 #include "support/JwkWriter.h"
 #include "support/JwsWriter.h"
@@ -10,7 +11,6 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
-#include <zlib.h>
 
 namespace qelt::testing {
 namespace {
@@ -109,33 +109,6 @@ QByteArray NumbersOf(double v) {
     f.lists.EntBlockDefN = 1;
     AddEntity(f.lists, Insert(1, v, 0, v, v, v));
     return BuildJww(f);
-}
-
-// A gzip stream of `size` zero bytes, compressed a mebibyte at a time.
-QByteArray GzipOfZeros(int64_t size) {
-    z_stream zs{};
-    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    const QByteArray zeros(1 << 20, '\0');
-    QByteArray out;
-    std::vector<char> chunk(1 << 16);
-    for (int64_t left = size;;) {
-        const int64_t n = std::min<int64_t>(left, zeros.size());
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        zs.avail_in = static_cast<uInt>(n);
-        left -= n;
-        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int rc = Z_OK;
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
-            zs.avail_out = static_cast<uInt>(chunk.size());
-            rc = deflate(&zs, flush);
-            out.append(chunk.data(), qsizetype(chunk.size() - zs.avail_out));
-        } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
-        if (flush == Z_FINISH) break;
-    }
-    deflateEnd(&zs);
-    return out;
 }
 
 TEntJwwMoji ImageText(double x, const QString& s) {
